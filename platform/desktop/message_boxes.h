@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace quorvel {
+
+// Message boxes are modal to the main window but never block the caller:
+// show() returns at once, the handler ends, and later ticks, hot keys and
+// phone messages go on being handled while the box is open. Whatever must
+// follow the operator's OK goes in `onClosed`.
+class MessageBoxes {
+public:
+    enum class Icon { Information, Warning };
+
+    virtual ~MessageBoxes() = default;
+    virtual void show(const QString& text, const QString& title, Icon icon = Icon::Information,
+                      std::function<void()> onClosed = {}) = 0;
+};
+
+// The titles the console's boxes carry.
+inline QString kInfoTitle() { return QStringLiteral("信息："); }
+inline QString kPromptTitle() { return QStringLiteral("提示："); }
+
+} // namespace quorvel

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace quorvel::spreadsheet {
+
+// Outcome of reading or writing a workbook: ok, or a message fit for the operator.
+struct IoResult {
+    bool ok = true;
+    QString error;
+
+    static IoResult success() { return {}; }
+    static IoResult failure(QString message) { return {false, std::move(message)}; }
+    explicit operator bool() const { return ok; }
+};
+
+// Receives sheet rows 1, 2, 3, ... in order, each as exactly `columns` texts
+// (columns a, b, ...). Rows the file does not hold arrive as empty texts, so
+// the numbering never skips. Returning false stops the reading at once.
+using RowSink = std::function<bool(const QStringList& cells)>;
+
+// Gives the text of the cell at (row, column), both counted from 0.
+using CellSource = std::function<QString(int row, int column)>;
+
+// Limits that keep a hostile file from exhausting memory or time.
+struct ReadLimits {
+    qint64 maxFileBytes = 512LL * 1024 * 1024;
+    qint64 maxPartBytes = 1024LL * 1024 * 1024;     // one inflated zip part / one stream
+    qint64 maxTotalBytes = 2048LL * 1024 * 1024;    // every byte inflated or read, together
+    qint64 maxEntries = 10000;                       // zip entries / directory entries
+    qint64 maxStrings = 4 * 1024 * 1024;             // shared strings
+    qint64 maxStringBytes = 32 * 1024 * 1024;        // one string
+    int maxRows = 1048576;
+    int maxColumns = 16384;
+};
+
+} // namespace quorvel::spreadsheet

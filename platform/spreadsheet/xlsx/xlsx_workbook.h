@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/spreadsheet/sheet_io.h"
+
+namespace quorvel::spreadsheet::xlsx {
+
+IoResult readFirstSheet(const QString& path, int columns, const RowSink& sink, const ReadLimits& limits);
+IoResult writeWorkbook(const QString& path, int rows, int columns, const CellSource& cell);
+
+} // namespace quorvel::spreadsheet::xlsx
