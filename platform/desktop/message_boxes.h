@@ -12,10 +12,10 @@ namespace quorvel {
 // follow the operator's OK goes in `onClosed`.
 class MessageBoxes {
 public:
-    enum class Icon { Information, Warning };
+    enum class Icon { None, Information, Warning };
 
     virtual ~MessageBoxes() = default;
-    virtual void show(const QString& text, const QString& title, Icon icon = Icon::Information,
+    virtual void show(const QString& text, const QString& title, Icon icon = Icon::None,
                       std::function<void()> onClosed = {}) = 0;
 };
 

@@ -1,0 +1,53 @@
+#include "console/app/console.h"
+
+#include "console/app/console_view.h"
+#include "platform/desktop/clock.h"
+#include "platform/desktop/hotkeys.h"
+#include "platform/net/local_addresses.h"
+
+namespace quorvel {
+
+Console::Console(ConsoleView& view, ConsoleServices services, QObject* parent)
+    : QObject(parent), m_view(view), m_services(services), m_phoneLink(m_server, view)
+{
+    connect(&m_server, &TcpServerControl::clientEntered, this, [this] { m_phoneLink.onPhoneConnected(); });
+    connect(&m_server, &TcpServerControl::clientLeft, this, [this] { m_phoneLink.onPhoneDisconnected(); });
+    connect(&m_services.hotkeys, &Hotkeys::pressed, this, [](int) {});
+}
+
+Console::~Console() = default;
+
+void Console::startControls(quint16 port)
+{
+    m_server.listen(port);
+    m_safetyTimer.timerSetInterval(kBatchTickMs);
+}
+
+void Console::onMainWindowCreated()
+{
+    const QStringList addresses = netGetLocalIps();
+    m_localIp = addresses.value(0);
+    m_view.labelSetCaption(LabelId::LocalAddress,
+                           m_localIp.isEmpty() ? QStringLiteral("手机输入IP:（本机没有网络地址）")
+                                               : QStringLiteral("手机输入IP:") + m_localIp);
+    m_dialHotkeyId = m_services.hotkeys.hotkeyRegister(Hotkeys::kCtrl, Hotkeys::kVkF11);
+    m_pauseHotkeyId = m_services.hotkeys.hotkeyRegister(Hotkeys::kCtrl, Hotkeys::kVkF12);
+    // lastDialTime = now - 2 min: set by the safety interval once it exists.
+    m_view.windowSetHeight(179);
+    m_view.windowSetWidth(250);
+    const int widths[kCustomerColumnCount] = {190, 130, 50, 30};
+    for (int c = 0; c < kCustomerColumnCount; ++c)
+        m_view.gridSetColumnWidth(c, widths[c]);
+    const QStringList headers = kColumnHeaderTexts();
+    for (int c = 0; c < kCustomerColumnCount; ++c)
+        m_table.gridSetCell(0, c, 1, headers[c]);
+    m_table.gridSetAlignment(0, 0, m_table.gridGetRowCount() - 1, 1, CustomerTable::AlignCentre);
+    // phoneReady = 1: set by the batch dialer once it exists.
+}
+
+void Console::onTopmostToggled()
+{
+    m_view.windowSetTopmost(m_view.checkBoxIsChecked(CheckBoxId::Topmost));
+}
+
+} // namespace quorvel

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "console/phone/phone_link.h"
+#include "console/table/customer_table.h"
+#include "platform/desktop/interval_timer.h"
+#include "platform/net/tcp_server_control.h"
+
+#include <QObject>
+#include <QString>
+
+namespace quorvel {
+
+class Clipboard;
+class Clock;
+class ConsoleView;
+class Hotkeys;
+class MessageBoxes;
+
+// What the console takes from the desktop, behind interfaces that tests fake.
+struct ConsoleServices {
+    Clock& clock;
+    Hotkeys& hotkeys;
+    Clipboard& clipboard;
+    MessageBoxes& boxes;
+};
+
+// The console: owns every part of its behaviour and wires them. The window
+// binds its control events to the handlers below.
+class Console : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kBatchTickMs = 500;
+
+    Console(ConsoleView& view, ConsoleServices services, QObject* parent = nullptr);
+    ~Console() override;
+
+    // As the controls come into being: the server starts listening and the
+    // safety timer ticking. Their events reach the handlers only once the
+    // event loop runs, after onMainWindowCreated. A port that cannot be
+    // bound is not reported: the console runs without phones.
+    void startControls(quint16 port = PhoneLink::kPort);
+
+    void onMainWindowCreated();
+    void onTopmostToggled();
+
+    CustomerTable& table() { return m_table; }
+    TcpServerControl& server() { return m_server; }
+    PhoneLink& phoneLink() { return m_phoneLink; }
+    IntervalTimer& safetyTimer() { return m_safetyTimer; }
+    IntervalTimer& batchTimer() { return m_batchTimer; }
+
+    const QString& localIp() const { return m_localIp; }
+    int dialHotkeyId() const { return m_dialHotkeyId; }
+    int pauseHotkeyId() const { return m_pauseHotkeyId; }
+
+private:
+    ConsoleView& m_view;
+    ConsoleServices m_services;
+
+    CustomerTable m_table;
+    TcpServerControl m_server;
+    PhoneLink m_phoneLink;
+    IntervalTimer m_safetyTimer; // 时钟1
+    IntervalTimer m_batchTimer;  // 时钟2
+
+    QString m_localIp;
+    int m_dialHotkeyId = 0;
+    int m_pauseHotkeyId = 0;
+};
+
+} // namespace quorvel

@@ -1,0 +1,55 @@
+#include "console/app/console_entry.h"
+
+#include "console/app/console.h"
+#include "console/app/event_bindings.h"
+#include "console/app/main_window.h"
+#include "platform/desktop/clock.h"
+#include "platform/desktop/qt_clipboard.h"
+#include "platform/desktop/qt_message_boxes.h"
+#include "platform/desktop/x11_hotkeys.h"
+
+#include <QApplication>
+
+namespace quorvel {
+namespace {
+
+void emptyStartupHook() {}
+
+int programStartup()
+{
+    emptyStartupHook();
+    return 0;
+}
+
+} // namespace
+
+int consoleEntry(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quorvel"));
+    QApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
+    // Closing the window ends the console at once: nothing asks, nothing is saved.
+    QApplication::setQuitOnLastWindowClosed(true);
+
+    programStartup();
+
+    // The window and its controls, still hidden.
+    MainWindow window;
+    SystemClock clock;
+    X11Hotkeys hotkeys;
+    QtClipboard clipboard;
+    QtMessageBoxes boxes(&window);
+    Console console(window, ConsoleServices{clock, hotkeys, clipboard, boxes});
+    window.setCustomerTable(console.table());
+    bindEvents(window, console);
+    console.startControls();
+
+    console.onMainWindowCreated();
+    window.show();
+
+    QApplication::exec();
+    // The console object releases the phone list and the local address as it goes.
+    return 0;
+}
+
+} // namespace quorvel

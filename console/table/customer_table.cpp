@@ -1,0 +1,147 @@
+#include "console/table/customer_table.h"
+
+namespace quorvel {
+
+QStringList kColumnHeaderTexts()
+{
+    return {QStringLiteral("名称"), QStringLiteral("联系方式"), QStringLiteral("跟进记录"), QStringLiteral("状态")};
+}
+
+CustomerTable::CustomerTable(QObject* parent) : QAbstractTableModel(parent)
+{
+    m_rows.append(Row{});
+}
+
+void CustomerTable::gridSetRowCount(int n)
+{
+    const int current = gridGetRowCount();
+    if (n <= 0 || n == current)
+        return;
+    if (n < current) {
+        beginRemoveRows({}, n - 1, current - 2);
+        m_rows.resize(n);
+        for (auto it = m_alignments.begin(); it != m_alignments.end();)
+            it = int(it.key() >> 8) >= n ? m_alignments.erase(it) : std::next(it);
+        endRemoveRows();
+    } else {
+        beginInsertRows({}, current - 1, n - 2);
+        m_rows.resize(n);
+        endInsertRows();
+    }
+}
+
+QString CustomerTable::gridGetCell(int row, int column) const
+{
+    if (row < 0 || row >= gridGetRowCount() || column < 0 || column >= kCustomerColumnCount)
+        return {};
+    return m_rows[row][column];
+}
+
+void CustomerTable::gridSetCell(int row, int column, int kind, const QString& text)
+{
+    if (kind != 1 || row < 0 || row >= gridGetRowCount() || column < 0 || column >= kCustomerColumnCount)
+        return;
+    m_rows[row][column] = text;
+    cellChanged(row, column);
+}
+
+void CustomerTable::gridSetAlignment(int firstRow, int firstColumn, int lastRow, int lastColumn, int alignment)
+{
+    lastRow = std::min(lastRow, gridGetRowCount() - 1);
+    lastColumn = std::min(lastColumn, kCustomerColumnCount - 1);
+    if (firstRow < 0 || firstColumn < 0 || firstRow > lastRow || firstColumn > lastColumn)
+        return;
+    const int value = (alignment == AlignCentre || alignment == AlignRight) ? alignment : AlignLeft;
+    for (int r = firstRow; r <= lastRow; ++r) {
+        for (int c = firstColumn; c <= lastColumn; ++c) {
+            m_alignments.insert(cellKey(r, c), value);
+            cellChanged(r, c);
+        }
+    }
+}
+
+int CustomerTable::gridGetAlignment(int row, int column) const
+{
+    return m_alignments.value(cellKey(row, column), AlignDefault);
+}
+
+void CustomerTable::cellChanged(int row, int column)
+{
+    if (row == 0) {
+        emit headerDataChanged(Qt::Horizontal, column, column);
+    } else {
+        const QModelIndex i = index(row - 1, column);
+        emit dataChanged(i, i);
+    }
+}
+
+int CustomerTable::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : gridGetRowCount() - 1;
+}
+
+int CustomerTable::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : kCustomerColumnCount;
+}
+
+namespace {
+Qt::Alignment qtAlignment(int alignment)
+{
+    switch (alignment) {
+    case CustomerTable::AlignCentre:
+        return Qt::AlignCenter;
+    case CustomerTable::AlignRight:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+} // namespace
+
+QVariant CustomerTable::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+        return {};
+    const int row = index.row() + 1;
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return m_rows[row][index.column()];
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(qtAlignment(gridGetAlignment(row, index.column())));
+    default:
+        return {};
+    }
+}
+
+bool CustomerTable::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
+        return false;
+    gridSetCell(index.row() + 1, index.column(), 1, value.toString());
+    return true;
+}
+
+QVariant CustomerTable::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical) {
+        return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+    }
+    if (section < 0 || section >= kCustomerColumnCount)
+        return {};
+    if (role == Qt::DisplayRole)
+        return m_rows[0][section];
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(qtAlignment(gridGetAlignment(0, section)));
+    return {};
+}
+
+Qt::ItemFlags CustomerTable::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+} // namespace quorvel

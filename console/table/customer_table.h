@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace quorvel {
+
+enum class CustomerColumn { Name = 0, ContactNumber = 1, FollowUp = 2, Status = 3 };
+
+inline constexpr int kCustomerColumnCount = 4;
+
+// "名称", "联系方式", "跟进记录", "状态": the grid's header row, the columns the
+// import reads and the header row of the export.
+QStringList kColumnHeaderTexts();
+
+// The customer grid. In the grid's own numbering row 0 is the header (its
+// one fixed row) and data rows follow; gridGetRowCount() counts the header.
+// As a Qt model the header is the horizontal header and model row r is grid
+// row r + 1, so a view shows the header fixed above the scrolling rows.
+class CustomerTable : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Alignment { AlignDefault = 0, AlignLeft = 1, AlignCentre = 2, AlignRight = 3 };
+
+    explicit CustomerTable(QObject* parent = nullptr);
+
+    int gridGetRowCount() const { return int(m_rows.size()); }
+    // 0 or less is ignored; fewer rows delete from row n on, more append
+    // empty rows; the rows that remain keep their texts.
+    void gridSetRowCount(int n);
+    QString gridGetCell(int row, int column) const;
+    // Kind 1 is text, the only kind the grid holds. Outside the table: ignored.
+    void gridSetCell(int row, int column, int kind, const QString& text);
+    void gridSetCell(int row, CustomerColumn column, const QString& text)
+    {
+        gridSetCell(row, int(column), 1, text);
+    }
+    QString gridGetCell(int row, CustomerColumn column) const { return gridGetCell(row, int(column)); }
+    // 1 left, 2 centred, 3 right, anything else left; clipped to the grid.
+    void gridSetAlignment(int firstRow, int firstColumn, int lastRow, int lastColumn, int alignment);
+    // The alignment set on a cell, AlignDefault when none was.
+    int gridGetAlignment(int row, int column) const;
+
+    // QAbstractItemModel
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    using Row = std::array<QString, kCustomerColumnCount>;
+    static quint64 cellKey(int row, int column) { return (quint64(quint32(row)) << 8) | quint32(column); }
+    void cellChanged(int row, int column);
+
+    QList<Row> m_rows;                 // m_rows[0] is the header
+    QHash<quint64, int> m_alignments;  // only cells given an alignment
+};
+
+} // namespace quorvel

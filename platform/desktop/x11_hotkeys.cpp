@@ -1,0 +1,128 @@
+#include "platform/desktop/x11_hotkeys.h"
+
+#include <QGuiApplication>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
+namespace quorvel {
+namespace {
+
+constexpr quint16 kLockMasks[] = {0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2, XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2};
+constexpr quint16 kIgnoredMasks = XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2;
+
+quint16 x11Modifiers(int modifier)
+{
+    switch (modifier) {
+    case 1: return XCB_MOD_MASK_CONTROL;
+    case 2: return XCB_MOD_MASK_SHIFT;
+    case 3: return XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT;
+    case 4: return XCB_MOD_MASK_1;
+    case 5: return XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
+    case 6: return XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_1;
+    default: return 0;
+    }
+}
+
+// Windows virtual-key codes of the function keys F1..F24 (0x70..0x87) map
+// onto the X keysyms XK_F1.. (0xFFBE..).
+quint32 keysymFor(int virtualKey)
+{
+    if (virtualKey >= 0x70 && virtualKey <= 0x87)
+        return 0xFFBE + quint32(virtualKey - 0x70);
+    if ((virtualKey >= '0' && virtualKey <= '9') || (virtualKey >= 'A' && virtualKey <= 'Z'))
+        return quint32(virtualKey | 0x20); // the lower-case keysym
+    return 0;
+}
+
+} // namespace
+
+X11Hotkeys::X11Hotkeys(QObject* parent) : Hotkeys(parent)
+{
+    if (auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
+        m_connection = x11->connection();
+        if (m_connection) {
+            m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+            qGuiApp->installNativeEventFilter(this);
+        }
+    }
+}
+
+X11Hotkeys::~X11Hotkeys()
+{
+    if (m_connection && qGuiApp)
+        qGuiApp->removeNativeEventFilter(this);
+}
+
+quint8 X11Hotkeys::keycodeFor(int virtualKey) const
+{
+    const quint32 keysym = keysymFor(virtualKey);
+    if (!keysym)
+        return 0;
+    const xcb_setup_t* setup = xcb_get_setup(m_connection);
+    const quint8 first = setup->min_keycode;
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
+        m_connection, xcb_get_keyboard_mapping(m_connection, first, quint8(count)), nullptr);
+    if (!reply)
+        return 0;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
+    const int perCode = reply->keysyms_per_keycode;
+    quint8 found = 0;
+    for (int i = 0; i < count && !found; ++i)
+        for (int j = 0; j < perCode && !found; ++j)
+            if (syms[i * perCode + j] == keysym)
+                found = quint8(first + i);
+    std::free(reply);
+    return found;
+}
+
+int X11Hotkeys::hotkeyRegister(int modifier, int virtualKey)
+{
+    const int id = m_nextId++;
+    if (!m_connection)
+        return 0;
+    const quint8 keycode = keycodeFor(virtualKey);
+    const quint16 modifiers = x11Modifiers(modifier);
+    if (!keycode || !modifiers)
+        return 0;
+    bool refused = false;
+    for (const quint16 locks : kLockMasks) {
+        const xcb_void_cookie_t cookie = xcb_grab_key_checked(m_connection, 1, m_root, modifiers | locks, keycode,
+                                                              XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        if (xcb_generic_error_t* error = xcb_request_check(m_connection, cookie)) {
+            refused = true;
+            std::free(error);
+        }
+    }
+    if (refused) {
+        // Let go of whatever part of the combination was granted.
+        for (const quint16 locks : kLockMasks)
+            xcb_ungrab_key(m_connection, keycode, m_root, modifiers | locks);
+        xcb_flush(m_connection);
+        return 0;
+    }
+    m_grabs.append({id, keycode, modifiers});
+    return id;
+}
+
+bool X11Hotkeys::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & ~0x80) != XCB_KEY_PRESS)
+        return false;
+    const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
+    const quint16 state = key->state & ~kIgnoredMasks & 0xFF;
+    for (const Grab& g : std::as_const(m_grabs)) {
+        if (g.keycode == key->detail && g.modifiers == state) {
+            emit pressed(g.id);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace quorvel
