@@ -1,6 +1,7 @@
 #include "console/app/console.h"
 
 #include "console/app/console_view.h"
+#include "console/workbook/workbook_transfer.h"
 #include "platform/desktop/clock.h"
 #include "platform/desktop/hotkeys.h"
 #include "platform/net/local_addresses.h"
@@ -13,6 +14,9 @@ Console::Console(ConsoleView& view, ConsoleServices services, QObject* parent)
     connect(&m_server, &TcpServerControl::clientEntered, this, [this] { m_phoneLink.onPhoneConnected(); });
     connect(&m_server, &TcpServerControl::clientLeft, this, [this] { m_phoneLink.onPhoneDisconnected(); });
     connect(&m_services.hotkeys, &Hotkeys::pressed, this, [](int) {});
+    if (m_services.fileChooser && m_services.desktopOpener)
+        m_workbook = std::make_unique<WorkbookTransfer>(view, m_table, m_services.boxes, *m_services.fileChooser,
+                                                        *m_services.desktopOpener);
 }
 
 Console::~Console() = default;
@@ -43,6 +47,18 @@ void Console::onMainWindowCreated()
         m_table.gridSetCell(0, c, 1, headers[c]);
     m_table.gridSetAlignment(0, 0, m_table.gridGetRowCount() - 1, 1, CustomerTable::AlignCentre);
     // phoneReady = 1: set by the batch dialer once it exists.
+}
+
+void Console::onImportClicked()
+{
+    if (m_workbook)
+        m_workbook->onImportClicked();
+}
+
+void Console::onExportClicked()
+{
+    if (m_workbook)
+        m_workbook->onExportClicked();
 }
 
 void Console::onTopmostToggled()

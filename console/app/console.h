@@ -8,13 +8,18 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 namespace quorvel {
 
 class Clipboard;
 class Clock;
 class ConsoleView;
+class DesktopOpener;
+class FileChooser;
 class Hotkeys;
 class MessageBoxes;
+class WorkbookTransfer;
 
 // What the console takes from the desktop, behind interfaces that tests fake.
 struct ConsoleServices {
@@ -22,6 +27,10 @@ struct ConsoleServices {
     Hotkeys& hotkeys;
     Clipboard& clipboard;
     MessageBoxes& boxes;
+    // The workbook file dialog and the opener of saved workbooks. A console
+    // given neither leaves the import and export buttons without effect.
+    FileChooser* fileChooser = nullptr;
+    DesktopOpener* desktopOpener = nullptr;
 };
 
 // The console: owns every part of its behaviour and wires them. The window
@@ -42,12 +51,15 @@ public:
 
     void onMainWindowCreated();
     void onTopmostToggled();
+    void onImportClicked(); // 导入表格
+    void onExportClicked(); // 导出
 
     CustomerTable& table() { return m_table; }
     TcpServerControl& server() { return m_server; }
     PhoneLink& phoneLink() { return m_phoneLink; }
     IntervalTimer& safetyTimer() { return m_safetyTimer; }
     IntervalTimer& batchTimer() { return m_batchTimer; }
+    WorkbookTransfer* workbook() { return m_workbook.get(); }
 
     const QString& localIp() const { return m_localIp; }
     int dialHotkeyId() const { return m_dialHotkeyId; }
@@ -62,6 +74,7 @@ private:
     PhoneLink m_phoneLink;
     IntervalTimer m_safetyTimer; // 时钟1
     IntervalTimer m_batchTimer;  // 时钟2
+    std::unique_ptr<WorkbookTransfer> m_workbook;
 
     QString m_localIp;
     int m_dialHotkeyId = 0;

@@ -5,8 +5,10 @@
 #include "console/app/main_window.h"
 #include "platform/desktop/clock.h"
 #include "platform/desktop/qt_clipboard.h"
+#include "platform/desktop/qt_file_chooser.h"
 #include "platform/desktop/qt_message_boxes.h"
 #include "platform/desktop/x11_hotkeys.h"
+#include "platform/desktop/xdg_desktop_opener.h"
 
 #include <QApplication>
 
@@ -39,7 +41,9 @@ int consoleEntry(int argc, char** argv)
     X11Hotkeys hotkeys;
     QtClipboard clipboard;
     QtMessageBoxes boxes(&window);
-    Console console(window, ConsoleServices{clock, hotkeys, clipboard, boxes});
+    QtFileChooser fileChooser(&window);
+    XdgDesktopOpener desktopOpener;
+    Console console(window, ConsoleServices{clock, hotkeys, clipboard, boxes, &fileChooser, &desktopOpener});
     window.setCustomerTable(console.table());
     bindEvents(window, console);
     console.startControls();

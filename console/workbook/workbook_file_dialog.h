@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/desktop/file_chooser.h"
+
+#include <QString>
+
+namespace quorvel {
+
+// The one workbook file dialog that the import and the export share: one
+// remembered file name for both modes, so each dialog opens with the file
+// chosen last in either; a cancelled dialog leaves it as it was.
+class WorkbookFileDialog {
+public:
+    static constexpr int kTypeOpen = 0;
+    static constexpr int kTypeSave = 1;
+
+    explicit WorkbookFileDialog(FileChooser& chooser) : m_chooser(chooser) {}
+
+    // 0 opens a file (import), 1 saves one (export).
+    void commonDlgSetType(int type) { m_type = type; }
+    // True when the operator confirmed a file, false on cancel.
+    bool commonDlgShow();
+    // The full path chosen last; empty until the first choice.
+    QString commonDlgGetFileName() const { return m_fileName; }
+
+    // One entry for both formats, selected when the dialog opens.
+    static QString filterText() { return QStringLiteral("Excel 工作簿 (*.xls *.xlsx)"); }
+    static QString defaultExtension() { return QStringLiteral("xls"); }
+
+private:
+    FileChooser& m_chooser;
+    int m_type = kTypeOpen;
+    QString m_fileName;
+};
+
+} // namespace quorvel
