@@ -1,0 +1,73 @@
+#pragma once
+
+// A console with its real workbook handlers, a scripted file dialog and a
+// recording opener, started as the window's creation leaves it.
+
+#include "console/app/console.h"
+#include "console/table/customer_table.h"
+#include "tests/support/fakes.h"
+#include "workbook_fakes.h"
+#include "workbook_fixtures.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+// Tests that need the engine to really read and write a format skip while
+// its backend is still the placeholder.
+#define SKIP_UNTIL_BACKEND(suffix)                                                                        \
+    if (::quorvel::test::spreadsheetBackendPending(QStringLiteral(suffix)))                              \
+    GTEST_SKIP() << "the " suffix " backend of the spreadsheet engine is not there yet"
+
+namespace quorvel::test {
+
+struct WorkbookConsole {
+    FakeServices services;
+    FakeConsoleView view;
+    FakeFileChooser chooser;
+    FakeDesktopOpener opener;
+    Console console{view, ConsoleServices{services.clock, services.hotkeys, services.clipboard, services.boxes,
+                                          &chooser, &opener}};
+    QTemporaryDir dir;
+
+    WorkbookConsole() { console.onMainWindowCreated(); }
+
+    CustomerTable& table() { return console.table(); }
+    QList<FakeMessageBoxes::Box>& boxes() { return services.boxes.boxes; }
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    void importFrom(const QString& file)
+    {
+        chooser.willChoose(file);
+        console.onImportClicked();
+    }
+    void exportTo(const QString& file)
+    {
+        chooser.willChoose(file);
+        console.onExportClicked();
+    }
+
+    // Replaces the data rows.
+    void setDataRows(const SheetRows& rows)
+    {
+        table().gridSetRowCount(1);
+        table().gridSetRowCount(int(rows.size()) + 1);
+        for (int r = 0; r < rows.size(); ++r) {
+            for (int c = 0; c < rows[r].size(); ++c)
+                table().gridSetCell(r + 1, c, 1, rows[r][c]);
+        }
+    }
+    SheetRows dataRows()
+    {
+        SheetRows rows;
+        for (int r = 1; r < table().gridGetRowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < kCustomerColumnCount; ++c)
+                cells.append(table().gridGetCell(r, c));
+            rows.append(cells);
+        }
+        return rows;
+    }
+};
+
+} // namespace quorvel::test
