@@ -174,6 +174,37 @@ TEST(PhoneProcess, DialsAReceivedNumberAndSendsResumeAfterRingAndCall)
     EXPECT_EQ(phone.waitForEvent(QStringLiteral("发送")), QStringLiteral("恢复"));
 }
 
+TEST(PhoneProcess, ANumberThatComesDuringACallWaitsItsTurn)
+{
+    ConsoleStandIn console;
+    PhoneProcess phone(fast(console, {QStringLiteral("--ring=0"), QStringLiteral("--call=300")}));
+    ASSERT_TRUE(console.waitForConnections(1));
+    console.dial(QStringLiteral("111"));
+    EXPECT_EQ(phone.waitForEvent(QStringLiteral("接通")), QStringLiteral("111"));
+    console.dial(QStringLiteral("222"));
+    EXPECT_EQ(phone.waitForEvent(QStringLiteral("排队")), QStringLiteral("222"));
+    ASSERT_TRUE(console.waitForBlocks(2));
+    EXPECT_GE(console.m_blockTimes[1] - console.m_blockTimes[0], 290);
+    const qsizetype first = phone.out().indexOf(QStringLiteral(" 111,300\n"));
+    const qsizetype second = phone.out().indexOf(QStringLiteral(" 222,300\n"));
+    EXPECT_TRUE(first > 0 && second > first) << phone.out().toStdString();
+}
+
+TEST(PhoneProcess, NoResumeLeavesItToTheResumeCommand)
+{
+    ConsoleStandIn console;
+    PhoneProcess phone(fast(console, {QStringLiteral("--ring=0"), QStringLiteral("--call=1"),
+        QStringLiteral("--no-resume")}));
+    ASSERT_TRUE(console.waitForConnections(1));
+    console.dial(QStringLiteral("13800138000"));
+    phone.waitForEvent(QStringLiteral("通话记录"));
+    QTest::qWait(300);
+    EXPECT_TRUE(console.m_blocks.isEmpty());
+    phone.type(QStringLiteral("resume"));
+    ASSERT_TRUE(console.waitForBlocks(1));
+    EXPECT_EQ(console.m_blocks, QList<QByteArray>{gbk(QStringLiteral("恢复"))});
+}
+
 TEST(PhoneProcess, StatsRunAfterTheCallsArrivesAsSeparateBlocksInOrder)
 {
     ConsoleStandIn console;
