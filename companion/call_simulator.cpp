@@ -17,12 +17,18 @@ CallSimulator::CallSimulator(CallTiming timing, CallPlanner& planner, CallLog& l
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        if (m_phase == Phase::Ringing)
+            onRingEnded();
+        else
+            onCallEnded();
+    });
 }
 
 void CallSimulator::dial(const QString& number)
 {
     m_waiting.enqueue(number);
-    if (m_busy)
+    if (m_phase != Phase::Idle)
         emit numberQueued(number);
     else
         startNext();
@@ -31,16 +37,14 @@ void CallSimulator::dial(const QString& number)
 void CallSimulator::startNext()
 {
     if (m_waiting.isEmpty()) {
-        m_busy = false;
+        m_phase = Phase::Idle;
         return;
     }
-    m_busy = true;
     m_number = m_waiting.dequeue();
     m_start = m_clock.now();
     m_call = m_planner.next();
+    m_phase = Phase::Ringing;
     emit ringing(m_number);
-    m_timer.disconnect(this);
-    connect(&m_timer, &QTimer::timeout, this, &CallSimulator::onRingEnded);
     m_timer.start(scaled(m_timing.ringSeconds));
 }
 
@@ -51,9 +55,8 @@ void CallSimulator::onRingEnded()
         onCallEnded();
         return;
     }
+    m_phase = Phase::Talking;
     emit answered(m_number);
-    m_timer.disconnect(this);
-    connect(&m_timer, &QTimer::timeout, this, &CallSimulator::onCallEnded);
     m_timer.start(scaled(m_call.seconds));
 }
 

@@ -59,7 +59,8 @@ private:
     QString m_number;
     QDateTime m_start;
     PlannedCall m_call;
-    bool m_busy = false;
+    enum class Phase { Idle, Ringing, Talking };
+    Phase m_phase = Phase::Idle;
     int m_callsMade = 0;
 };
 

@@ -172,8 +172,9 @@ void PhoneApp::quit()
 {
     // Messages already asked for go out first, still spaced.
     m_quitting = true;
-    if (!m_sender.idle())
+    if (!m_sender.idle() || m_finished)
         return;
+    m_finished = true;
     m_link.close();
     emit finished(0);
 }

@@ -58,6 +58,7 @@ private:
     bool m_statsAfterDone = false;
     bool m_waitingReported = false;
     bool m_quitting = false;
+    bool m_finished = false;
 };
 
 } // namespace quorvel::companion
