@@ -205,6 +205,18 @@ TEST(PhoneProcess, NoResumeLeavesItToTheResumeCommand)
     EXPECT_EQ(console.m_blocks, QList<QByteArray>{gbk(QStringLiteral("恢复"))});
 }
 
+TEST(PhoneProcess, ResumeDelayHoldsBackTheResume)
+{
+    ConsoleStandIn console;
+    PhoneProcess phone(fast(console, {QStringLiteral("--ring=0"), QStringLiteral("--call=0"),
+        QStringLiteral("--resume-delay=400")}));
+    ASSERT_TRUE(console.waitForConnections(1));
+    console.dial(QStringLiteral("13800138000"));
+    ASSERT_TRUE(console.waitForBlocks(1));
+    EXPECT_EQ(console.m_blocks, QList<QByteArray>{gbk(QStringLiteral("恢复"))});
+    EXPECT_GE(console.m_blockTimes[0] - console.m_sentAt, 390);
+}
+
 TEST(PhoneProcess, StatsRunAfterTheCallsArrivesAsSeparateBlocksInOrder)
 {
     ConsoleStandIn console;
