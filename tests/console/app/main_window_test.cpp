@@ -103,8 +103,9 @@ TEST_F(MainWindowTest, EveryControlStandsWhereTheTemplatePutsIt)
         EXPECT_EQ(w->geometry(), QRect(p.x, p.y, p.width, p.height)) << p.name;
         EXPECT_EQ(w->accessibleDescription(), QString::fromUtf8(p.name));
         EXPECT_TRUE(w->isVisibleTo(&window)) << p.name;
-        if (p.text)
+        if (p.text) {
             EXPECT_EQ(textOf(w), QString::fromUtf8(p.text)) << p.name;
+        }
     }
 }
 
@@ -144,10 +145,11 @@ TEST_F(MainWindowTest, InitialStatesOfBoxesAndLabels)
     EXPECT_TRUE(control("拨号")->isEnabled());
     const QString first = netGetLocalIps().value(0);
     const QString label1 = control<QLabel>("标签1")->text();
-    if (first.isEmpty())
+    if (first.isEmpty()) {
         EXPECT_TRUE(label1.startsWith(QStringLiteral("手机输入IP:")));
-    else
+    } else {
         EXPECT_EQ(label1, QStringLiteral("手机输入IP:") + first);
+    }
 
     auto* credit = control<QLabel>("标签2");
     EXPECT_TRUE(credit->font().bold());
