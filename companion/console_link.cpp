@@ -4,10 +4,11 @@
 
 namespace quorvel::companion {
 
-ConsoleLink::ConsoleLink(QHostAddress address, quint16 port, QObject* parent)
+ConsoleLink::ConsoleLink(QHostAddress address, quint16 port, QHostAddress bindAddress, QObject* parent)
     : QObject(parent)
     , m_address(std::move(address))
     , m_port(port)
+    , m_bindAddress(std::move(bindAddress))
 {
     connect(&m_socket, &QTcpSocket::connected, this, [this] {
         m_wasConnected = true;
@@ -29,6 +30,10 @@ void ConsoleLink::connectToConsole()
     m_wasConnected = false;
     m_closing = false;
     m_socket.abort();
+    if (!m_bindAddress.isNull() && !m_socket.bind(m_bindAddress, 0)) {
+        emit connectFailed(m_socket.errorString());
+        return;
+    }
     m_socket.connectToHost(m_address, m_port);
 }
 

@@ -12,7 +12,7 @@ namespace quorvel::companion {
 class ConsoleLink : public QObject {
     Q_OBJECT
 public:
-    ConsoleLink(QHostAddress address, quint16 port, QObject* parent = nullptr);
+    ConsoleLink(QHostAddress address, quint16 port, QHostAddress bindAddress = {}, QObject* parent = nullptr);
 
     void connectToConsole();
     void close();
@@ -31,6 +31,7 @@ private:
 
     QHostAddress m_address;
     quint16 m_port;
+    QHostAddress m_bindAddress;
     QTcpSocket m_socket;
     bool m_wasConnected = false;
     bool m_closing = false;

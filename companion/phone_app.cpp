@@ -35,7 +35,7 @@ PhoneApp::PhoneApp(const PhoneOptions& options, CallLog& log, const Clock& clock
           options.callMaxSeconds, seedOf(options))
     , m_calls(timingOf(options), m_planner, log, clock)
     , m_sender(std::chrono::milliseconds(options.spacingMs))
-    , m_link(options.address, options.port)
+    , m_link(options.address, options.port, options.bindAddress)
 {
     m_sender.setSocket(&m_link.socket());
     m_retry.setSingleShot(true);

@@ -12,6 +12,10 @@ struct Parser {
     QCommandLineOption port{QStringLiteral("port"),
         QStringLiteral("TCP port of the console (default 19730)."), QStringLiteral("PORT"),
         QStringLiteral("19730")};
+    QCommandLineOption bind{QStringLiteral("bind"),
+        QStringLiteral("Local IPv4 address to connect from, so that several phones on one "
+                       "computer count as phones of their own (any 127.x.y.z works)."),
+        QStringLiteral("ADDRESS")};
     QCommandLineOption ring{QStringLiteral("ring"),
         QStringLiteral("Seconds the phone rings before the call is answered or given up "
                        "(decimals allowed; default 3)."),
@@ -69,7 +73,7 @@ struct Parser {
         cli.addPositionalArgument(QStringLiteral("address"),
             QStringLiteral("IPv4 address of the console (default 127.0.0.1)."),
             QStringLiteral("[address]"));
-        cli.addOptions({port, ring, call, unanswered, pattern, seed, speed, resumeDelay,
+        cli.addOptions({port, bind, ring, call, unanswered, pattern, seed, speed, resumeDelay,
             noResume, spacing, perMessage, statsAfter, log, reconnect, help});
     }
 };
@@ -165,6 +169,11 @@ QString readLink(Parser& p, PhoneOptions& o)
     if (!readCount(port, value, 1, 65535))
         return invalid(QStringLiteral("port"), port, QStringLiteral("a port from 1 to 65535"));
     o.port = static_cast<quint16>(value);
+    if (p.cli.isSet(p.bind)) {
+        const QString bind = p.cli.value(p.bind);
+        if (!o.bindAddress.setAddress(bind) || o.bindAddress.protocol() != QAbstractSocket::IPv4Protocol)
+            return invalid(QStringLiteral("bind"), bind, QStringLiteral("an IPv4 address"));
+    }
     o.reconnect = p.cli.isSet(p.reconnect);
     return {};
 }

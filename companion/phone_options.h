@@ -14,6 +14,7 @@ namespace quorvel::companion {
 struct PhoneOptions {
     QHostAddress address{QHostAddress::LocalHost};
     quint16 port = 19730;
+    QHostAddress bindAddress; // null: the system picks the local address
     double ringSeconds = 3.0;
     int callMinSeconds = 20;
     int callMaxSeconds = 120;

@@ -31,6 +31,7 @@ TEST(PhoneOptions, DefaultsAreTheConsolePortOnThisComputer)
 TEST(PhoneOptions, ReadsEveryOption)
 {
     const ParsedCommandLine parsed = parse({QStringLiteral("192.168.1.23"), QStringLiteral("--port=4000"),
+        QStringLiteral("--bind=127.0.0.5"),
         QStringLiteral("--ring=0.5"), QStringLiteral("--call=10-90"), QStringLiteral("--unanswered=0.25"),
         QStringLiteral("--answer-pattern=ynyy"), QStringLiteral("--seed=9"), QStringLiteral("--speed=1000"),
         QStringLiteral("--resume-delay=2"), QStringLiteral("--no-resume"), QStringLiteral("--spacing=50"),
@@ -40,6 +41,7 @@ TEST(PhoneOptions, ReadsEveryOption)
     const PhoneOptions& o = parsed.options;
     EXPECT_EQ(o.address, QHostAddress(QStringLiteral("192.168.1.23")));
     EXPECT_EQ(o.port, 4000);
+    EXPECT_EQ(o.bindAddress, QHostAddress(QStringLiteral("127.0.0.5")));
     EXPECT_DOUBLE_EQ(o.ringSeconds, 0.5);
     EXPECT_EQ(o.callMinSeconds, 10);
     EXPECT_EQ(o.callMaxSeconds, 90);
@@ -65,7 +67,7 @@ TEST(PhoneOptions, BadValuesAreNamedInTheError)
         {"--unanswered=1.5", "unanswered"}, {"--answer-pattern=YXN", "answer-pattern"},
         {"--seed=-4", "seed"}, {"--speed=0", "speed"}, {"--spacing=-5", "spacing"},
         {"--records-per-message=0", "records-per-message"}, {"--stats-after=x", "stats-after"},
-        {"--what", "what"}, {"localhost", "IPv4"}, {"::1", "IPv4"},
+        {"--bind=::1", "bind"}, {"--bind=phone", "bind"}, {"--what", "what"}, {"localhost", "IPv4"}, {"::1", "IPv4"},
     };
     for (const auto& c : cases) {
         const ParsedCommandLine parsed = parse({QString::fromUtf8(c[0])});
