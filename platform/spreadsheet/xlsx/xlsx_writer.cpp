@@ -28,8 +28,20 @@ QString cellName(int row, int column)
 // Characters XML 1.0 cannot carry, written as Excel's own _xHHHH_ escapes; a
 // text that already looks like an escape gets its underscore escaped, so it
 // reads back as written.
+bool needsEscape(const QString& text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != '\t' && u != '\n') || u == '_' || u == 0xFFFE || u == 0xFFFF)
+            return true;
+    }
+    return false;
+}
+
 QString escapeForXml(const QString& text)
 {
+    if (!needsEscape(text))
+        return text;
     QString out;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = text.at(i).unicode();

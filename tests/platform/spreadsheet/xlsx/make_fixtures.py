@@ -93,7 +93,7 @@ def simple_package(path, sheet_body, sst=None, method=zipfile.ZIP_DEFLATED):
     write_zip(path, parts, method)
 
 
-def crafted(path):
+def crafted(path, method=zipfile.ZIP_DEFLATED):
     """Prefixed names, the first tab with sheetId 3 behind a rooted target,
     cached formula results, inline and rich shared strings, r-less cells and rows."""
     wb = ('<x:workbook xmlns:x="%s" xmlns:rel="%s"><x:workbookPr/><x:sheets>'
@@ -128,7 +128,7 @@ def crafted(path):
              ("xl/worksheets/sheet1.xml", sheet_xml('<row r="1"><c r="A1" t="inlineStr"><is><t>WRONG</t></is></c></row>')),
              ("xl/worksheets/data one.xml", sheet_xml(rows)),
              ("xl/sharedStrings.xml", sst), ("xl/styles.xml", styles)]
-    write_zip(path, parts)
+    write_zip(path, parts, method)
 
 
 def strict(path):
@@ -242,6 +242,7 @@ def main():
     openpyxl_empty(os.path.join(good, "empty.xlsx"))
     openpyxl_1904(os.path.join(good, "date1904.xlsx"))
     crafted(os.path.join(good, "crafted.xlsx"))
+    crafted(os.path.join(good, "crafted_stored.xlsx"), zipfile.ZIP_STORED)  # easy for a fuzzer to mutate
     strict(os.path.join(good, "strict.xlsx"))
     stops_at_blank_row(os.path.join(good, "stops_at_blank_row.xlsx"))
     hostile(bad, os.path.join(good, "values.xlsx"))
