@@ -8,6 +8,8 @@
 #include "platform/spreadsheet/xlsx/xml_part_parser.h"
 #include "platform/spreadsheet/xlsx/zip_package.h"
 
+#include <QHash>
+
 namespace quorvel::spreadsheet::xlsx {
 
 namespace {
@@ -21,20 +23,14 @@ const Relationship* findByType(const QList<Relationship>& relationships, QLatin1
     return nullptr;
 }
 
-const Relationship* findById(const QList<Relationship>& relationships, const QString& id)
-{
-    for (const Relationship& relationship : relationships) {
-        if (relationship.id == id)
-            return &relationship;
-    }
-    return nullptr;
-}
-
 // The first sheet in tab order that holds cells; chart sheets have none.
 const Relationship* firstWorksheet(const WorkbookPart& workbook, const QList<Relationship>& relationships)
 {
+    QHash<QString, const Relationship*> byId;
+    for (const Relationship& relationship : relationships)
+        byId.insert(relationship.id, &relationship);
     for (const QString& id : workbook.sheetRelationshipIds) {
-        const Relationship* relationship = findById(relationships, id);
+        const Relationship* relationship = byId.value(id);
         if (relationship && isRelationshipType(relationship->type, QLatin1String("worksheet")))
             return relationship;
     }
