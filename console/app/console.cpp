@@ -10,6 +10,9 @@ namespace quorvel {
 Console::Console(ConsoleView& view, ConsoleServices services, QObject* parent)
     : QObject(parent), m_view(view), m_services(services), m_phoneLink(m_server, view)
 {
+    m_safetyTimer.setObjectName(QStringLiteral("时钟1"));
+    m_batchTimer.setObjectName(QStringLiteral("时钟2"));
+    m_server.setObjectName(QStringLiteral("服务器1"));
     connect(&m_server, &TcpServerControl::clientEntered, this, [this] { m_phoneLink.onPhoneConnected(); });
     connect(&m_server, &TcpServerControl::clientLeft, this, [this] { m_phoneLink.onPhoneDisconnected(); });
     connect(&m_services.hotkeys, &Hotkeys::pressed, this, [](int) {});
