@@ -26,6 +26,12 @@ void BatchDialer::batchDialStep()
     m_batchTimer.timerSetInterval(kBatchTickMs);
     if (!m_view.checkBoxIsChecked(CheckBoxId::BatchMode))
         return;
+    // With the phone not ready no row can pass the last test, and the tests
+    // before it only read: the scan would end without a dial. Skipping it
+    // spares a read of the clock per dialable row, half a second a step on a
+    // table of 100,000 rows, on every tick while the phone is busy.
+    if (m_phoneReady != 1)
+        return;
     // No position is kept between steps: a status emptied by hand above the
     // last dialled row makes that row the next one.
     const int rowCount = m_table.gridGetRowCount();
