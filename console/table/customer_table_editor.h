@@ -14,9 +14,9 @@ class MessageBoxes;
 class CustomerTableEditor {
 public:
     static constexpr int kMinGenerateRows = 10;
-    // Rows of 100,000 take about 10 MB and open in the grid at once; a
-    // million is still usable. Beyond that memory and the batch's full-table
-    // scans grow without purpose, and past 2^31 the row count overflows.
+    // A million empty rows take about 100 MB and a third of a second to
+    // build in the grid; ten times that would take a gigabyte and seconds of
+    // a frozen window, and past 2^31 the row count overflows.
     static constexpr int kMaxGenerateRows = 1000000;
     static constexpr int kNarrowGridWidth = 224;
     static constexpr int kWideGridWidth = 240; // room for the scroll bar past 20 rows

@@ -102,6 +102,20 @@ TEST_F(DialingWindowTest, BatchModeAndTheBatchButtonDialTheFirstRow)
     EXPECT_EQ(console.batchTimer().timerGetInterval(), 0);
 }
 
+TEST_F(DialingWindowTest, InBatchModeOnlyTheHotkeyDialsSingly)
+{
+    connectPhone();
+    fakes.clipboard.content = QStringLiteral("13800138000");
+    QTest::mouseClick(window.checkBox(CheckBoxId::BatchMode), Qt::LeftButton);
+    QTest::mouseClick(window.checkBox(CheckBoxId::BatchMode), Qt::LeftButton);
+    ASSERT_FALSE(window.checkBox(CheckBoxId::BatchMode)->isChecked());
+    click(ButtonId::Dial); // still disabled after unticking
+    pump(200);
+    EXPECT_EQ(phone.bytesAvailable(), 0);
+    fakes.hotkeys.press(console.dialHotkeyId());
+    EXPECT_EQ(received(), QByteArray("13800138000"));
+}
+
 TEST_F(DialingWindowTest, NoPhoneBoxLeavesTicksRunning)
 {
     QTest::mouseClick(window.checkBox(CheckBoxId::BatchMode), Qt::LeftButton);
