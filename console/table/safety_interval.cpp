@@ -19,7 +19,12 @@ qint64 wallClockSeconds(const QDateTime& t)
 
 } // namespace
 
-SafetyInterval::SafetyInterval(Clock& clock, ConsoleView& view) : m_clock(clock), m_view(view) {}
+SafetyInterval::SafetyInterval(Clock& clock, ConsoleView& view) : m_clock(clock), m_view(view)
+{
+    // The window's creation sets it again; until then it must still be a
+    // valid time, since an invalid date has no day number to subtract.
+    resetAtStart();
+}
 
 void SafetyInterval::resetAtStart()
 {
