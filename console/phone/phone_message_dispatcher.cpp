@@ -4,6 +4,8 @@
 #include "platform/text/text_convert.h"
 #include "platform/text/text_search.h"
 
+#include <QScopeGuard>
+
 namespace quorvel {
 
 namespace {
@@ -13,18 +15,6 @@ const char kClearStats[] = "\xC7\xE5\xB3\xFD\xCA\xFD\xBE\xDD";
 const char kCallOut[] = "\xBA\xF4\xB3\xF6";
 const char kRecordsDone[] = "\xBC\xC7\xC2\xBC\xB7\xA2\xCB\xCD\xCD\xEA";
 const char kResume[] = "\xBB\xD6\xB8\xB4";
-
-// Clears the busy flag however the handling ends.
-class HandlingScope {
-public:
-    explicit HandlingScope(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~HandlingScope() { m_flag = false; }
-    HandlingScope(const HandlingScope&) = delete;
-    HandlingScope& operator=(const HandlingScope&) = delete;
-
-private:
-    bool& m_flag;
-};
 
 } // namespace
 
@@ -38,7 +28,8 @@ void PhoneMessageDispatcher::onPhoneData(const QByteArray& bytes)
     m_waiting.append(toText(bytes));
     if (m_handling)
         return;
-    const HandlingScope scope(m_handling);
+    m_handling = true;
+    const auto done = qScopeGuard([this] { m_handling = false; });
     while (!m_waiting.isEmpty())
         handleMessage(m_waiting.takeFirst());
 }
