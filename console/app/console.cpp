@@ -15,14 +15,16 @@ Console::Console(ConsoleView& view, ConsoleServices services, QObject* parent)
       m_safety(m_services.clock, view),
       m_batchDialer(m_table, view, m_services.boxes, m_phoneLink, m_safety, m_batchTimer),
       m_tableEditor(m_table, view, m_services.boxes, m_batchDialer),
-      m_singleDial(view, m_services.clipboard, m_phoneLink, m_safety, m_batchTimer, m_dialHotkeyId, m_pauseHotkeyId)
+      m_singleDial(view, m_services.clipboard, m_phoneLink, m_safety, m_batchTimer, m_dialHotkeyId, m_pauseHotkeyId),
+      m_callStats([&view] { return view.datePickerGetDate(); }, m_services.boxes),
+      m_dispatcher(m_callStats, [this] { m_batchDialer.onPhoneResumed(); })
 {
     m_safetyTimer.setObjectName(QStringLiteral("时钟1"));
     m_batchTimer.setObjectName(QStringLiteral("时钟2"));
     m_server.setObjectName(QStringLiteral("服务器1"));
     connect(&m_server, &TcpServerControl::clientEntered, this, [this] { m_phoneLink.onPhoneConnected(); });
     connect(&m_server, &TcpServerControl::clientLeft, this, [this] { m_phoneLink.onPhoneDisconnected(); });
-    connect(&m_services.hotkeys, &Hotkeys::pressed, this, [](int) {});
+    connect(&m_server, &TcpServerControl::dataArrived, this, [this] { m_dispatcher.onPhoneData(m_server.serverGetData()); });
 }
 
 Console::~Console() = default;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "console/phone/call_stats.h"
 #include "console/phone/phone_link.h"
+#include "console/phone/phone_message_dispatcher.h"
 #include "console/table/batch_dialer.h"
 #include "console/table/customer_table.h"
 #include "console/table/customer_table_editor.h"
@@ -62,6 +64,8 @@ public:
     SingleDial& singleDial() { return m_singleDial; }
     CustomerTableEditor& tableEditor() { return m_tableEditor; }
     BatchDialer& batchDialer() { return m_batchDialer; }
+    CallStats& callStats() { return m_callStats; }
+    PhoneMessageDispatcher& messageDispatcher() { return m_dispatcher; }
 
 private:
     ConsoleView& m_view;
@@ -81,6 +85,8 @@ private:
     BatchDialer m_batchDialer;
     CustomerTableEditor m_tableEditor;
     SingleDial m_singleDial;
+    CallStats m_callStats;
+    PhoneMessageDispatcher m_dispatcher;
 };
 
 } // namespace quorvel

@@ -146,3 +146,24 @@ TEST_F(TcpServerControlTest, PortInUseCannotBeBound)
     TcpServerControl other;
     EXPECT_FALSE(other.listen(server.serverPort()));
 }
+
+TEST_F(TcpServerControlTest, ABlockArrivingWhileAHandlerYieldsIsAnEventOfItsOwn)
+{
+    QTcpSocket* peer = connectPeer();
+    QList<QByteArray> seen;
+    bool yielding = false;
+    QObject::connect(&server, &TcpServerControl::dataArrived, &owner, [&] {
+        seen << server.serverGetData();
+        if (yielding)
+            return;
+        yielding = true;
+        // The handler lets events run while the same phone sends again.
+        peer->write("second");
+        peer->flush();
+        waitUntil([&] { return seen.size() >= 2; }, 2000);
+    });
+    peer->write("first");
+    peer->flush();
+    ASSERT_TRUE(waitUntil([&] { return seen.size() >= 2; }));
+    EXPECT_EQ(seen, (QList<QByteArray>{"first", "second"}));
+}
