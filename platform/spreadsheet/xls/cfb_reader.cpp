@@ -63,12 +63,13 @@ bool CfbReader::gatherFatSectors(quint32 fatCount, quint32 firstDifat, std::vect
         out->push_back(u32At(h + 0x4C + 4 * i));
     const qsizetype perSector = m_sectorSize / 4 - 1;
     quint32 sector = firstDifat;
-    quint32 steps = 0;
+    std::vector<bool> seen(m_sectorCount, false);
     while (out->size() < fatCount) {
         if (sector >= m_sectorCount)
             return fail(errors::corrupt(QStringLiteral("DIFAT扇区编号超出文件范围")));
-        if (++steps > m_sectorCount)
+        if (seen[sector])
             return fail(errors::corrupt(QStringLiteral("DIFAT扇区链出现循环")));
+        seen[sector] = true;
         qsizetype available = 0;
         const char* data = sectorData(sector, &available);
         if (available < m_sectorSize)
@@ -97,12 +98,13 @@ bool CfbReader::loadFat(const std::vector<quint32>& fatSectors)
 
 // Follows a chain through `table`. With `needed` >= 0 it stops after that
 // many sectors and fails if the chain ends sooner; otherwise it runs to the
-// end-of-chain mark. A chain longer than the number of sectors that exist
-// can only be a loop.
+// end-of-chain mark. A chain that comes back to a sector it passed is a
+// loop, however long the stream it claims to hold.
 bool CfbReader::chain(const std::vector<quint32>& table, quint32 start, quint32 limit, qsizetype needed,
                       std::vector<quint32>* out)
 {
     out->clear();
+    std::vector<bool> seen(limit, false);
     quint32 sector = start;
     while (needed < 0 || qsizetype(out->size()) < needed) {
         if (sector == kEndOfChain) {
@@ -112,8 +114,9 @@ bool CfbReader::chain(const std::vector<quint32>& table, quint32 start, quint32 
         }
         if (sector >= limit || sector >= table.size())
             return fail(errors::corrupt(QStringLiteral("扇区编号超出文件范围")));
-        if (out->size() >= limit)
+        if (seen[sector])
             return fail(errors::corrupt(QStringLiteral("扇区链出现循环")));
+        seen[sector] = true;
         out->push_back(sector);
         sector = table[sector];
     }
