@@ -44,7 +44,7 @@ Layout planLayout(quint32 streamBytes)
     }
 }
 
-QByteArray header(const Layout& l, quint32 /*streamBytes*/)
+QByteArray header(const Layout& l)
 {
     QByteArray h(kHeaderSize, '\0');
     char* p = h.data();
@@ -124,7 +124,7 @@ bool CfbWriter::write(QIODevice* device, const QString& streamName, const QByteA
     const quint32 recorded = std::max<quint32>(quint32(stream.size()), kMiniStreamCutoff);
     const Layout layout = planLayout(recorded);
     const QByteArray padding(qsizetype(layout.streamSectors) * kSectorSize - stream.size(), '\0');
-    return device->write(header(layout, recorded)) == kHeaderSize
+    return device->write(header(layout)) == kHeaderSize
         && device->write(allocationSectors(layout)) == qint64(layout.fatSectors + layout.difatSectors) * kSectorSize
         && device->write(stream) == stream.size() && device->write(padding) == padding.size()
         && device->write(directorySector(layout, streamName, recorded)) == kSectorSize;
