@@ -23,24 +23,35 @@ XlsSheetWriter::XlsSheetWriter(int rows, int columns, const std::vector<quint32>
 void XlsSheetWriter::write(BiffWriter* out)
 {
     out->record(biff::kBof, BiffBody::bof(biff::kBofWorksheet));
-    writeSettings(out);
     const bool any = m_rows > 0 && m_columns > 0;
+    const int blocks = any ? (m_rows + kRowsPerBlock - 1) / kRowsPerBlock : 0;
+    const qsizetype indexAt = out->size() + 4;
+    BiffBody index;
+    index.u32(0).u32(0).u32(any ? quint32(m_rows) : 0).u32(0);
+    for (int b = 0; b < blocks; ++b)
+        index.u32(0);
+    out->record(biff::kIndex, index);
+
+    out->patchU32(indexAt + 12, quint32(writeSettings(out)));
     out->record(biff::kDimensions, BiffBody()
                                        .u32(0)
                                        .u32(any ? quint32(m_rows) : 0)
                                        .u16(0)
                                        .u16(any ? quint16(m_columns) : 0)
                                        .u16(0));
-    if (m_columns > 0)
-        for (int first = 0; first < m_rows; first += kRowsPerBlock)
-            writeBlock(out, first, std::min(m_rows, first + kRowsPerBlock));
+    for (int b = 0; b < blocks; ++b) {
+        const int first = b * kRowsPerBlock;
+        const qsizetype dbCell = writeBlock(out, first, std::min(m_rows, first + kRowsPerBlock));
+        out->patchU32(indexAt + 16 + 4 * b, quint32(dbCell));
+    }
     // Grid lines, headings, zeros, default colours, outline symbols; the
     // sheet selected and shown in page-break-free normal view.
     out->record(biff::kWindow2, BiffBody().u16(0x06B6).u16(0).u16(0).u16(0x0040).u16(0).u16(0).u16(0).u32(0));
     out->empty(biff::kEof);
 }
 
-void XlsSheetWriter::writeSettings(BiffWriter* out)
+// Returns where DEFCOLWIDTH went, which INDEX records.
+qsizetype XlsSheetWriter::writeSettings(BiffWriter* out)
 {
     out->record(biff::kCalcMode, 1);
     out->record(biff::kCalcCount, 100);
@@ -58,11 +69,31 @@ void XlsSheetWriter::writeSettings(BiffWriter* out)
     out->empty(biff::kFooter);
     out->record(biff::kHCenter, 0);
     out->record(biff::kVCenter, 0);
+    // A4, 100 %, no printer settings stored; half-inch header and footer.
+    out->record(biff::kSetup, BiffBody()
+                                  .u16(9)
+                                  .u16(100)
+                                  .u16(1)
+                                  .u16(1)
+                                  .u16(1)
+                                  .u16(0x0044)
+                                  .u16(600)
+                                  .u16(600)
+                                  .f64(0.5)
+                                  .f64(0.5)
+                                  .u16(1));
+    const qsizetype defColWidth = out->size();
     out->record(biff::kDefColWidth, 8);
+    return defColWidth;
 }
 
-void XlsSheetWriter::writeBlock(BiffWriter* out, int firstRow, int endRow)
+// Returns where the block's DBCELL went. DBCELL points back at the first
+// ROW record and at the first cell of each row, each cell offset counted from
+// the one before (the first from the end of the first ROW record).
+qsizetype XlsSheetWriter::writeBlock(BiffWriter* out, int firstRow, int endRow)
 {
+    constexpr qsizetype kRowRecordSize = 4 + 16;
+    const qsizetype firstRowRecord = out->size();
     for (int r = firstRow; r < endRow; ++r)
         out->record(biff::kRow, BiffBody()
                                     .u16(quint16(r))
@@ -73,7 +104,11 @@ void XlsSheetWriter::writeBlock(BiffWriter* out, int firstRow, int endRow)
                                     .u16(0)
                                     .u16(0x0100)
                                     .u16(kDefaultCellXf));
+    BiffBody dbCell;
+    qsizetype previous = firstRowRecord + kRowRecordSize;
     for (int r = firstRow; r < endRow; ++r) {
+        dbCell.u16(quint16(out->size() - previous));
+        previous = out->size();
         for (int c = 0; c < m_columns; ++c) {
             const quint32 index = m_cells[size_t(r) * size_t(m_columns) + size_t(c)];
             BiffBody cell;
@@ -85,6 +120,11 @@ void XlsSheetWriter::writeBlock(BiffWriter* out, int firstRow, int endRow)
             }
         }
     }
+    const qsizetype at = out->size();
+    BiffBody record;
+    record.u32(quint32(at - firstRowRecord));
+    out->record(biff::kDbCell, record.bytes() + dbCell.bytes());
+    return at;
 }
 
 } // namespace quorvel::spreadsheet::xls

@@ -6,8 +6,10 @@
 
 namespace quorvel::spreadsheet::xls {
 
-// Writes the worksheet substream: settings, DIMENSIONS, the rows in blocks
-// of 32 (ROW records, then their cells), WINDOW2.
+// Writes the worksheet substream: INDEX, the sheet settings, DIMENSIONS, the
+// rows in blocks of 32 (ROW records, their cells, a DBCELL), WINDOW2. INDEX
+// and DBCELL hold stream offsets that Excel uses to find rows, so they are
+// filled in as the records they point at are written.
 class XlsSheetWriter {
 public:
     static constexpr quint32 kNoString = 0xFFFFFFFF;
@@ -18,8 +20,8 @@ public:
     void write(BiffWriter* out);
 
 private:
-    void writeSettings(BiffWriter* out);
-    void writeBlock(BiffWriter* out, int firstRow, int endRow);
+    qsizetype writeSettings(BiffWriter* out);
+    qsizetype writeBlock(BiffWriter* out, int firstRow, int endRow);
 
     int m_rows;
     int m_columns;
