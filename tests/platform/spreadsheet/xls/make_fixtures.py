@@ -10,11 +10,22 @@ by xlwt's own Compound File code or by the small one below.
 import datetime
 import os
 import random
+import shutil
 import struct
+import subprocess
 import sys
+import tempfile
 
 import xlwt
 from xlwt.CompoundDoc import XlsDoc
+
+
+_rng = random.Random(19730)
+
+
+def noise(size):
+    """Stands for encrypted bytes; seeded so the fixtures come out the same."""
+    return bytes(_rng.randrange(256) for _ in range(size))
 
 
 def rec(rid, body=b''):
@@ -53,7 +64,7 @@ def globals8(sheets, formats=(), extra_xfs=(), sst=(), date1904=False, filepass=
     """sheets: list of (name, type); returns (bytes, list of offsets to patch)."""
     out = rec(0x0809, struct.pack('<HHHHII', 0x0600, 0x0005, 0x0DBB, 0x07CC, 0, 6))
     if filepass:
-        out += rec(0x002F, u16(1) + b'\x01\x00\x01\x00' + os.urandom(48))
+        out += rec(0x002F, u16(1) + b'\x01\x00\x01\x00' + noise(48))
     out += rec(0x0042, u16(1200)) + rec(0x0022, u16(1 if date1904 else 0))
     for fid, code in formats:
         out += rec(0x041E, u16(fid) + ustr(code))
@@ -318,15 +329,15 @@ def biff5_cp936(path):
 
 
 def encrypted_package(path):
-    info = u16(4) + u16(4) + u32(0x40) + b'<encryption/>' + os.urandom(200)
-    package = u32(5000) + u32(0) + os.urandom(5000)
+    info = u16(4) + u16(4) + u32(0x40) + b'<encryption/>' + noise(200)
+    package = u32(5000) + u32(0) + noise(5000)
     with open(path, 'wb') as f:
         f.write(compound_file([('EncryptionInfo', info), ('EncryptedPackage', package)]))
 
 
 def not_a_workbook(path):
     with open(path, 'wb') as f:
-        f.write(compound_file([('WordDocument', os.urandom(6000)), ('\x05SummaryInformation', b'\0' * 200)]))
+        f.write(compound_file([('WordDocument', noise(6000)), ('\x05SummaryInformation', b'\0' * 200)]))
 
 
 def fat_loop(source, path):
@@ -348,9 +359,34 @@ def truncated(source, path):
 
 
 def random_bytes(path):
-    rng = random.Random(19730)
-    data = b'\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1' + bytes(rng.randrange(256) for _ in range(6000))
+    data = b'\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1' + noise(6000)
     open(path, 'wb').write(data)
+
+
+def libreoffice(path):
+    """LibreOffice's own BIFF8 writer, with formula results it computed: an
+    openpyxl workbook of formulas without results, converted by soffice.
+    Skipped (the committed file stays) where LibreOffice is not installed."""
+    soffice = shutil.which('soffice')
+    if not soffice:
+        return
+    import openpyxl
+    wb = openpyxl.Workbook()
+    ws = wb.active
+    ws.title = '数据'
+    ws.append(['名称', 13800138000, '0138001', '=1+2'])
+    ws.append(['="ab"&"cd"', '=TRUE()', '=1/0', datetime.date(2024, 1, 15)])
+    ws['D2'].number_format = 'yyyy-mm-dd'
+    ws.append([None, 0.1, '=A1&"x"', '   '])
+    ws.append([])
+    ws.append([None, '=LEN(A1)', False, '=NA()'])
+    wb.create_sheet('第二').append(['second'])
+    with tempfile.TemporaryDirectory() as tmp:
+        source = os.path.join(tmp, 'libreoffice.xlsx')
+        wb.save(source)
+        subprocess.run([soffice, '--headless', '--convert-to', 'xls:MS Excel 97', '--outdir', tmp, source],
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        shutil.copy(os.path.join(tmp, 'libreoffice.xls'), path)
 
 
 def main():
@@ -372,6 +408,7 @@ def main():
     fat_loop(p('values.xls'), p('fat_loop.xls'))
     truncated(p('long_strings.xls'), p('truncated.xls'))
     random_bytes(p('random.xls'))
+    libreoffice(p('libreoffice.xls'))
 
 
 if __name__ == '__main__':

@@ -56,6 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
                   row({u"1234", u"123.45", u"2.5", u"-7"}), row({u"", u"1", u"2", u"3"}),
                   row({u"label 标签", u"rich", u"", u""}), row({u"共享", u"", u"1.5", u"2024-01-15 12:00:00"}),
                   row({u"1E+20", u"0.3", u"#NULL!", u"#NUM!"}), row({u"#VALUE!", u"", u"", u""})}},
+        // LibreOffice's writer, with the formula results it computed.
+        Expected{"libreoffice.xls",
+                 {row({u"名称", u"13800138000", u"0138001", u"3"}), row({u"abcd", u"TRUE", u"#DIV/0!", u"2024-01-15"}),
+                  row({u"", u"0.1", u"名称x", u"   "}), row({u"", u"", u"", u""}),
+                  row({u"", u"2", u"FALSE", u"#N/A"})}},
         Expected{"date1904.xls", {row({u"1904-01-01", u"1924-01-01", u"7305", u""})}},
         Expected{"biff5_cp936.xls",
                  {row({u"名称", u"张三丰", u"", u""}), row({u"13800138000", u"2024-01-15", u"plain", u""})}},
