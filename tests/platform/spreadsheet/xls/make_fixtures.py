@@ -215,6 +215,49 @@ def long_strings(path):
     wb.save(path)
 
 
+def rich_text(path):
+    """xlwt's rich text: SST strings carrying formatting runs."""
+    wb = xlwt.Workbook(encoding='utf-8')
+    ws = wb.add_sheet('Sheet1')
+    bold = xlwt.easyfont('bold true')
+    red = xlwt.easyfont('color_index red')
+    ws.write_rich_text(0, 0, [('粗体', bold), ' plain ', ('red', red)])
+    ws.write_rich_text(0, 1, ['no runs'])
+    ws.write(0, 2, 'after')
+    wb.save(path)
+
+
+def sst_continue(path):
+    """A shared string table split over CONTINUE records by hand: a string
+    whose characters change from one byte to two at the boundary, formatting
+    runs and phonetic data that straddle a boundary, and a string that starts
+    a CONTINUE record (no flag byte there)."""
+    def header(count, flags, runs=0, ext=0):
+        out = u16(count) + bytes([flags])
+        if flags & 0x08:
+            out += u16(runs)
+        if flags & 0x04:
+            out += u32(ext)
+        return out
+
+    sst = u32(5) + u32(5)
+    sst += header(5, 0x09, runs=2) + 'rich富'.encode('utf-16-le') + b'\x00\x00\x01\x00\x03\x00\x02\x00'
+    sst += header(8, 0x04, ext=10) + b'phonetic' + b'P' * 10
+    sst += header(6, 0x00) + b'abc'                      # three of six characters here
+    cont1 = b'\x01' + '中文字'.encode('utf-16-le')     # flag byte again: now two-byte characters
+    cont1 += header(4, 0x0C, runs=1, ext=6) + b'runs' + b'\x00\x00'   # half of the run here
+    cont2 = b'\x01\x00' + b'E' * 6                          # the rest of it, and the phonetic data
+    cont3 = header(5, 0x00) + b'start'
+    stream_records = [rec(0x00FC, sst), rec(0x003C, cont1), rec(0x003C, cont2), rec(0x003C, cont3)]
+    sheet = substream(0x0010, [rec(0x00FD, cell(0, c) + u32(c)) for c in range(4)]
+                      + [rec(0x00FD, cell(1, 0) + u32(4))])
+    glob, patches = globals8([('Sheet1', 0)])
+    glob = glob[:-4] + b''.join(stream_records) + rec(0x000A)
+    stream = bytearray(glob + sheet)
+    stream[patches[0]:patches[0] + 4] = u32(len(glob))
+    xlwt_container(path, bytes(stream))
+
+
 def two_sheets(path):
     wb = xlwt.Workbook(encoding='utf-8')
     wb.add_sheet('First').write(0, 0, 'first sheet')
@@ -396,6 +439,8 @@ def main():
     values(p('values.xls'))
     long_strings(p('long_strings.xls'))
     two_sheets(p('two_sheets.xls'))
+    rich_text(p('rich_text.xls'))
+    sst_continue(p('sst_continue.xls'))
     empty_sheet(p('empty_sheet.xls'))
     formulas(p('formulas.xls'))
     date1904(p('date1904.xls'))

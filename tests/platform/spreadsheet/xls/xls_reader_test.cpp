@@ -61,6 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {row({u"名称", u"13800138000", u"0138001", u"3"}), row({u"abcd", u"TRUE", u"#DIV/0!", u"2024-01-15"}),
                   row({u"", u"0.1", u"名称x", u"   "}), row({u"", u"", u"", u""}),
                   row({u"", u"2", u"FALSE", u"#N/A"})}},
+        // Formatting runs and phonetic data are skipped, also across CONTINUE.
+        Expected{"rich_text.xls", {row({u"粗体 plain red", u"no runs", u"after", u""})}},
+        Expected{"sst_continue.xls",
+                 {row({u"rich富", u"phonetic", u"abc中文字", u"runs"}), row({u"start", u"", u"", u""})}},
         Expected{"date1904.xls", {row({u"1904-01-01", u"1924-01-01", u"7305", u""})}},
         Expected{"biff5_cp936.xls",
                  {row({u"名称", u"张三丰", u"", u""}), row({u"13800138000", u"2024-01-15", u"plain", u""})}},
