@@ -154,6 +154,16 @@ TEST_F(XlsWriter, RefusesWhatAnXlsSheetCannotHold)
     EXPECT_FALSE(QFile::exists(path("long.xls"))) << "a refused save leaves no file";
 }
 
+TEST_F(XlsWriter, AFullDiskIsAFailureNotASuccess)
+{
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full here";
+    const IoResult result = xls::writeWorkbook(QStringLiteral("/dev/full"), 100, 4,
+                                               [](int r, int c) { return QStringLiteral("%1:%2").arg(r).arg(c); });
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.error.isEmpty());
+}
+
 TEST_F(XlsWriter, ReplacingAFileLeavesNoTemporaryBehind)
 {
     const QString file = path("again.xls");
