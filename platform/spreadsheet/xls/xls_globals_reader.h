@@ -6,8 +6,6 @@
 
 namespace quorvel::spreadsheet::xls {
 
-class BiffContinuedReader;
-
 // Reads the workbook globals substream at the start of a BIFF5/BIFF8
 // stream: version, code page, date system, number formats, cell styles,
 // the shared strings and where the first worksheet in tab order begins.
