@@ -1,5 +1,7 @@
 #include "platform/spreadsheet/workbook_file.h"
+#include "platform/spreadsheet/xls/cfb_writer.h"
 #include "platform/spreadsheet/xls/xls_workbook.h"
+#include "platform/spreadsheet/xls/xls_workbook_writer.h"
 #include "xls_test_support.h"
 
 #include <QDir>
@@ -10,6 +12,8 @@
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace quorvel::spreadsheet;
 using namespace quorvel::spreadsheet::xls::testing;
@@ -112,6 +116,50 @@ TEST_F(XlsWriter, AFullSheetNeedsDifatAndStillOpens)
     EXPECT_GT(qFromLittleEndian<quint32>(head.constData() + 0x48), 0u) << "DIFAT sectors";
     expectXlrdSees(file, table);
     EXPECT_EQ(readBack(file), table);
+}
+
+// Texts whose lengths and mixes of one- and two-byte characters put the
+// CONTINUE boundaries of the shared strings at every kind of place.
+TEST(XlsWriterRoundTrip, RandomTablesReadBackExactly)
+{
+    std::mt19937 random(19730);
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    const QString alphabet[] = {QStringLiteral("a"),      QStringLiteral("0"),      QStringLiteral(" "),
+                                QStringLiteral("\t"),     QStringLiteral("\u00e9"), QStringLiteral("\u00ff"),
+                                QStringLiteral("\u4e2d"), QStringLiteral("\u3000"), QStringLiteral("\U0001F600")};
+    for (int round = 0; round < 40; ++round) {
+        const int rows = 1 + pick(300);
+        const int columns = 1 + pick(6);
+        QList<QStringList> table;
+        for (int r = 0; r < rows; ++r) {
+            QStringList row;
+            for (int c = 0; c < columns; ++c) {
+                const int length = pick(8) == 0 ? pick(12000) : pick(20);
+                const bool wide = pick(2);
+                QString text;
+                for (int i = 0; i < length; ++i)
+                    text.append(alphabet[pick(wide ? 9 : 6)]);
+                row.append(pick(5) == 0 ? QString() : text);
+            }
+            table.append(row);
+        }
+        QByteArray stream;
+        const CellSource cell = [&](int r, int c) { return table[r][c]; };
+        ASSERT_TRUE(xls::XlsWorkbookWriter(rows, columns, cell).buildStream(&stream).ok);
+        QList<QStringList> back;
+        const IoResult read = xls::readFirstSheetFromBytes(
+            xls::CfbWriter::build(QStringLiteral("Workbook"), stream), columns,
+            [&](const QStringList& cells) {
+                back.append(cells);
+                return true;
+            },
+            ReadLimits{});
+        ASSERT_TRUE(read.ok) << read.error.toStdString();
+        // Trailing rows without a text are not there to read.
+        while (!table.isEmpty() && table.last().join(QString()).isEmpty())
+            table.removeLast();
+        ASSERT_EQ(back, table) << "round " << round;
+    }
 }
 
 TEST_F(XlsWriter, EmptyTablesAndHeaderOnly)
