@@ -109,6 +109,18 @@ TEST(XlsReader, GivesExactlyTheColumnsAsked)
     EXPECT_EQ(five.rows[7], row({u"\t", u"", u"", u"", u"column e"}));
 }
 
+TEST(XlsReader, RowsPastTheLimitAreNotRead)
+{
+    ReadLimits limits;
+    limits.maxRows = 3;
+    const ReadOutcome out = collectRows([&](const RowSink& sink) {
+        return xls::readFirstSheet(fixture(QStringLiteral("values.xls")), 4, sink, limits);
+    });
+    ASSERT_TRUE(out.result.ok);
+    ASSERT_EQ(out.rows.size(), 3);
+    EXPECT_EQ(out.rows[2][0], QStringLiteral("TRUE"));
+}
+
 TEST(XlsReader, ReadsTheSameFromMemory)
 {
     const ReadOutcome fromFile = readFixture(QStringLiteral("formulas.xls"));
