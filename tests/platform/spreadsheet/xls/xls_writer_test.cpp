@@ -162,6 +162,21 @@ TEST(XlsWriterRoundTrip, RandomTablesReadBackExactly)
     }
 }
 
+TEST_F(XlsWriter, TheLastRowAnXlsSheetHas)
+{
+    const QString file = path("rows.xls");
+    ASSERT_TRUE(writeWorkbook(file, kXlsMaxRows, 1, [](int r, int) { return QString::number(r + 1); }).ok);
+    int rows = 0;
+    QString last;
+    ASSERT_TRUE(readFirstSheet(file, 1, [&](const QStringList& cells) {
+                    ++rows;
+                    last = cells[0];
+                    return true;
+                }).ok);
+    EXPECT_EQ(rows, kXlsMaxRows);
+    EXPECT_EQ(last, QStringLiteral("65536"));
+}
+
 TEST_F(XlsWriter, EmptyTablesAndHeaderOnly)
 {
     const QString empty = path("empty.xls");
