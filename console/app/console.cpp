@@ -9,11 +9,23 @@
 namespace quorvel {
 
 Console::Console(ConsoleView& view, ConsoleServices services, QObject* parent)
-    : QObject(parent), m_view(view), m_services(services), m_phoneLink(m_server, view)
+    : QObject(parent),
+      m_view(view),
+      m_services(services),
+      m_phoneLink(m_server, view),
+      m_safety(m_services.clock, view),
+      m_batchDialer(m_table, view, m_services.boxes, m_phoneLink, m_safety, m_batchTimer),
+      m_tableEditor(m_table, view, m_services.boxes, m_batchDialer),
+      m_singleDial(view, m_services.clipboard, m_phoneLink, m_safety, m_batchTimer, m_dialHotkeyId, m_pauseHotkeyId),
+      m_callStats([&view] { return view.datePickerGetDate(); }, m_services.boxes),
+      m_dispatcher(m_callStats, [this] { m_batchDialer.onPhoneResumed(); })
 {
+    m_safetyTimer.setObjectName(QStringLiteral("时钟1"));
+    m_batchTimer.setObjectName(QStringLiteral("时钟2"));
+    m_server.setObjectName(QStringLiteral("服务器1"));
     connect(&m_server, &TcpServerControl::clientEntered, this, [this] { m_phoneLink.onPhoneConnected(); });
     connect(&m_server, &TcpServerControl::clientLeft, this, [this] { m_phoneLink.onPhoneDisconnected(); });
-    connect(&m_services.hotkeys, &Hotkeys::pressed, this, [](int) {});
+    connect(&m_server, &TcpServerControl::dataArrived, this, [this] { m_dispatcher.onPhoneData(m_server.serverGetData()); });
     if (m_services.fileChooser && m_services.desktopOpener)
         m_workbook = std::make_unique<WorkbookTransfer>(view, m_table, m_services.boxes, *m_services.fileChooser,
                                                         *m_services.desktopOpener);
@@ -36,7 +48,7 @@ void Console::onMainWindowCreated()
                                                : QStringLiteral("手机输入IP:") + m_localIp);
     m_dialHotkeyId = m_services.hotkeys.hotkeyRegister(Hotkeys::kCtrl, Hotkeys::kVkF11);
     m_pauseHotkeyId = m_services.hotkeys.hotkeyRegister(Hotkeys::kCtrl, Hotkeys::kVkF12);
-    // lastDialTime = now - 2 min: set by the safety interval once it exists.
+    m_safety.resetAtStart();
     m_view.windowSetHeight(179);
     m_view.windowSetWidth(250);
     const int widths[kCustomerColumnCount] = {190, 130, 50, 30};
@@ -46,7 +58,7 @@ void Console::onMainWindowCreated()
     for (int c = 0; c < kCustomerColumnCount; ++c)
         m_table.gridSetCell(0, c, 1, headers[c]);
     m_table.gridSetAlignment(0, 0, m_table.gridGetRowCount() - 1, 1, CustomerTable::AlignCentre);
-    // phoneReady = 1: set by the batch dialer once it exists.
+    m_batchDialer.setPhoneReady(1);
 }
 
 void Console::onImportClicked()

@@ -1,7 +1,13 @@
 #pragma once
 
+#include "console/phone/call_stats.h"
 #include "console/phone/phone_link.h"
+#include "console/phone/phone_message_dispatcher.h"
+#include "console/table/batch_dialer.h"
 #include "console/table/customer_table.h"
+#include "console/table/customer_table_editor.h"
+#include "console/table/safety_interval.h"
+#include "console/table/single_dial.h"
 #include "platform/desktop/interval_timer.h"
 #include "platform/net/tcp_server_control.h"
 
@@ -65,6 +71,14 @@ public:
     int dialHotkeyId() const { return m_dialHotkeyId; }
     int pauseHotkeyId() const { return m_pauseHotkeyId; }
 
+    Hotkeys& hotkeys() { return m_services.hotkeys; }
+    SafetyInterval& safetyInterval() { return m_safety; }
+    SingleDial& singleDial() { return m_singleDial; }
+    CustomerTableEditor& tableEditor() { return m_tableEditor; }
+    BatchDialer& batchDialer() { return m_batchDialer; }
+    CallStats& callStats() { return m_callStats; }
+    PhoneMessageDispatcher& messageDispatcher() { return m_dispatcher; }
+
 private:
     ConsoleView& m_view;
     ConsoleServices m_services;
@@ -79,6 +93,13 @@ private:
     QString m_localIp;
     int m_dialHotkeyId = 0;
     int m_pauseHotkeyId = 0;
+
+    SafetyInterval m_safety;
+    BatchDialer m_batchDialer;
+    CustomerTableEditor m_tableEditor;
+    SingleDial m_singleDial;
+    CallStats m_callStats;
+    PhoneMessageDispatcher m_dispatcher;
 };
 
 } // namespace quorvel

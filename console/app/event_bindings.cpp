@@ -3,8 +3,10 @@
 #include "console/app/console.h"
 #include "console/app/main_window.h"
 
+#include "platform/desktop/hotkeys.h"
+
+#include <QAbstractButton>
 #include <QCheckBox>
-#include <QPushButton>
 
 namespace quorvel {
 
@@ -18,6 +20,36 @@ void bindEvents(MainWindow& window, Console& console)
     // A check box's click arrives after it has toggled, so handlers read the new state.
     QObject::connect(window.checkBox(CheckBoxId::Topmost), &QCheckBox::clicked, &console,
                      [&console] { console.onTopmostToggled(); });
+
+    bindConsoleEvents(console);
+    const auto onClick = [&window, &console](ButtonId id, auto handler) {
+        QObject::connect(window.button(id), &QAbstractButton::clicked, &console, handler);
+    };
+    SingleDial& single = console.singleDial();
+    CustomerTableEditor& editor = console.tableEditor();
+    BatchDialer& batch = console.batchDialer();
+    onClick(ButtonId::Dial, [&single] { single.dialFromClipboard(); });
+    onClick(ButtonId::Generate, [&editor] { editor.onGenerateClicked(); });
+    for (int n = 1; n <= 9; ++n)
+        onClick(outcomeButton(n), [&editor, n] { editor.onOutcomeKeyClicked(n); });
+    onClick(ButtonId::BatchDial, [&batch] { batch.batchDialStep(); });
+    onClick(ButtonId::Pause, [&batch] { batch.pauseBatch(); });
+    QObject::connect(window.checkBox(CheckBoxId::BatchMode), &QCheckBox::clicked, &console,
+                     [&batch] { batch.onBatchModeToggled(); });
+}
+
+void bindConsoleEvents(Console& console)
+{
+    SafetyInterval& safety = console.safetyInterval();
+    BatchDialer& batch = console.batchDialer();
+    SingleDial& single = console.singleDial();
+    QObject::connect(&console.safetyTimer(), &IntervalTimer::timerTick, &console,
+                     [&safety] { safety.onSafetyTimerTick(); });
+    QObject::connect(&console.batchTimer(), &IntervalTimer::timerTick, &console,
+                     [&batch] { batch.onBatchTimerTick(); });
+    // The runtime delivers a hot key as a label's feedback event: (id, 0).
+    QObject::connect(&console.hotkeys(), &Hotkeys::pressed, &console,
+                     [&single](int id) { single.onHotkeyFeedback(id, 0); });
 }
 
 } // namespace quorvel

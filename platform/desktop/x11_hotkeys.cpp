@@ -51,8 +51,13 @@ X11Hotkeys::X11Hotkeys(QObject* parent) : Hotkeys(parent)
 
 X11Hotkeys::~X11Hotkeys()
 {
-    if (m_connection && qGuiApp)
-        qGuiApp->removeNativeEventFilter(this);
+    if (!m_connection || !qGuiApp)
+        return;
+    qGuiApp->removeNativeEventFilter(this);
+    for (const Grab& g : std::as_const(m_grabs))
+        for (const quint16 locks : kLockMasks)
+            xcb_ungrab_key(m_connection, g.keycode, m_root, g.modifiers | locks);
+    xcb_flush(m_connection);
 }
 
 quint8 X11Hotkeys::keycodeFor(int virtualKey) const

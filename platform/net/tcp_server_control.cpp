@@ -101,7 +101,10 @@ void TcpServerControl::onNewConnection()
             continue;
         }
         socket->setParent(this);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+        // readyRead is not emitted again while a handler of it runs, and a
+        // handler may let events run (a records message is split that way);
+        // channelReadyRead is, so every read stays an event of its own.
+        connect(socket, &QTcpSocket::channelReadyRead, this, [this, socket](int) { onReadyRead(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { onDisconnected(socket); });
         m_connections.append({socket, address});
         raise(&TcpServerControl::clientEntered, address);

@@ -1,15 +1,101 @@
 #include "platform/spreadsheet/xls/xls_workbook.h"
 
+#include "platform/spreadsheet/xls/cfb_reader.h"
+#include "platform/spreadsheet/xls/xls_errors.h"
+#include "platform/spreadsheet/xls/xls_globals_reader.h"
+#include "platform/spreadsheet/xls/xls_sheet_reader.h"
+#include "platform/spreadsheet/xls/xls_workbook_writer.h"
+
+#include <QFile>
+
+#include <algorithm>
+
 namespace quorvel::spreadsheet::xls {
 
-IoResult readFirstSheet(const QString&, int, const RowSink&, const ReadLimits&)
+namespace {
+
+IoResult withPath(IoResult result, const QString& path)
 {
-    return IoResult::failure(QStringLiteral("xls not supported yet"));
+    if (!result)
+        result.error = QStringLiteral("%1：%2").arg(result.error, path);
+    return result;
 }
 
-IoResult writeWorkbook(const QString&, int, int, const CellSource&)
+// BIFF8 keeps its cells in "Workbook", BIFF5 in "Book".
+IoResult workbookStream(CfbReader* cfb, QByteArray* stream)
 {
-    return IoResult::failure(QStringLiteral("xls not supported yet"));
+    if (cfb->hasStream(QStringLiteral("EncryptionInfo")) || cfb->hasStream(QStringLiteral("EncryptedPackage")))
+        return IoResult::failure(errors::passwordProtectedPackage());
+    for (const QString& name : {QStringLiteral("Workbook"), QStringLiteral("Book")}) {
+        if (cfb->readStream(name, stream))
+            return IoResult::success();
+        if (!cfb->error().isEmpty())
+            return IoResult::failure(cfb->error());
+    }
+    return IoResult::failure(errors::notAWorkbook());
+}
+
+bool deliverRows(const QHash<quint32, QString>& cells, int columns, const RowSink& sink)
+{
+    quint32 lastRow = 0;
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it)
+        lastRow = std::max(lastRow, (it.key() >> 16) + 1);
+    QStringList row;
+    for (quint32 r = 0; r < lastRow; ++r) {
+        row.clear();
+        for (int c = 0; c < columns; ++c)
+            row.append(c < 0x10000 ? cells.value(r << 16 | quint32(c)) : QString());
+        if (!sink(row))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+IoResult readFirstSheetFromBytes(const QByteArray& file, int columns, const RowSink& sink, const ReadLimits& limits)
+{
+    CfbReader cfb(file, limits);
+    if (!cfb.open())
+        return IoResult::failure(cfb.error());
+    QByteArray stream;
+    if (IoResult found = workbookStream(&cfb, &stream); !found)
+        return found;
+    XlsGlobals globals;
+    if (IoResult read = XlsGlobalsReader(stream, limits).read(&globals); !read)
+        return read;
+    QHash<quint32, QString> cells;
+    if (IoResult read = XlsSheetReader(stream, globals, columns, limits).read(globals.firstSheetOffset, &cells); !read)
+        return read;
+    deliverRows(cells, columns, sink);
+    return IoResult::success();
+}
+
+IoResult readFirstSheet(const QString& path, int columns, const RowSink& sink, const ReadLimits& limits)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return IoResult::failure(QStringLiteral("无法打开文件：%1").arg(path));
+    if (file.size() > limits.maxFileBytes)
+        return IoResult::failure(QStringLiteral("文件太大，无法读取：%1").arg(path));
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() != file.size())
+        return IoResult::failure(QStringLiteral("无法读取文件：%1").arg(path));
+    return withPath(readFirstSheetFromBytes(bytes, columns, sink, limits), path);
+}
+
+IoResult writeWorkbook(const QString& path, int rows, int columns, const CellSource& cell)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return IoResult::failure(QStringLiteral("无法保存：不能写入文件 %1").arg(path));
+    IoResult written = XlsWorkbookWriter(rows, columns, cell).write(&file);
+    if (written && !file.flush())
+        written = IoResult::failure(QStringLiteral("无法保存：写入文件 %1 失败（磁盘已满？）").arg(path));
+    file.close();
+    if (written && file.error() != QFileDevice::NoError)
+        written = IoResult::failure(QStringLiteral("无法保存：写入文件 %1 失败（磁盘已满？）").arg(path));
+    return written;
 }
 
 } // namespace quorvel::spreadsheet::xls

@@ -1,0 +1,212 @@
+#include "platform/spreadsheet/xls/xls_sheet_reader.h"
+
+#include "platform/spreadsheet/cell_text.h"
+#include "platform/spreadsheet/xls/biff_continued_reader.h"
+#include "platform/spreadsheet/xls/biff_records.h"
+#include "platform/spreadsheet/xls/xls_errors.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
+
+namespace quorvel::spreadsheet::xls {
+
+namespace {
+
+// An .xls sheet has 256 columns; anything past them is not a real cell.
+constexpr int kXlsColumns = 256;
+
+quint16 u16At(const char* p) { return qFromLittleEndian<quint16>(p); }
+
+double doubleAt(const char* p)
+{
+    const quint64 bits = qFromLittleEndian<quint64>(p);
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+double rkValue(quint32 rk)
+{
+    double value = 0;
+    if (rk & 0x02) {
+        value = double(qint32(rk) >> 2);
+    } else {
+        const quint64 bits = quint64(rk & 0xFFFFFFFCu) << 32;
+        std::memcpy(&value, &bits, sizeof value);
+    }
+    return (rk & 0x01) ? value / 100 : value;
+}
+
+QString errorText(quint8 code)
+{
+    switch (code) {
+    case 0x00: return QStringLiteral("#NULL!");
+    case 0x07: return QStringLiteral("#DIV/0!");
+    case 0x0F: return QStringLiteral("#VALUE!");
+    case 0x17: return QStringLiteral("#REF!");
+    case 0x1D: return QStringLiteral("#NAME?");
+    case 0x24: return QStringLiteral("#NUM!");
+    case 0x2A: return QStringLiteral("#N/A");
+    default: return QString();
+    }
+}
+
+QString boolText(quint8 value) { return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); }
+
+} // namespace
+
+XlsSheetReader::XlsSheetReader(const QByteArray& stream, const XlsGlobals& globals, int columns,
+                               const ReadLimits& limits)
+    : m_stream(stream), m_globals(globals), m_columns(std::min({columns, kXlsColumns, limits.maxColumns})),
+      m_limits(limits), m_records(stream), m_decoder(globals.codepage)
+{
+}
+
+IoResult XlsSheetReader::read(qint64 offset, QHash<quint32, QString>* cells)
+{
+    m_cells = cells;
+    if (offset < 0)
+        return IoResult::success(); // no worksheet at all: an empty sheet
+    m_records.seek(qsizetype(std::min<qint64>(offset, m_stream.size())));
+    BiffRecord record;
+    if (!m_records.next(&record) || record.id != biff::kBof || record.size < 4
+        || u16At(record.data + 2) != biff::kBofWorksheet)
+        return IoResult::failure(errors::corrupt(QStringLiteral("找不到工作表数据")));
+    // Embedded charts bring their own BOF .. EOF inside the sheet.
+    int depth = 1;
+    while (m_records.next(&record)) {
+        if (record.id == biff::kBof)
+            ++depth;
+        else if (record.id == biff::kEof && --depth == 0)
+            return IoResult::success();
+        else if (depth == 1)
+            handle(record);
+    }
+    return IoResult::failure(errors::corrupt(QStringLiteral("工作表数据不完整")));
+}
+
+void XlsSheetReader::putAt(quint16 row, quint16 column, QString text)
+{
+    if (column >= m_columns || row >= m_limits.maxRows)
+        return;
+    m_cells->insert(quint32(row) << 16 | column, std::move(text));
+}
+
+void XlsSheetReader::put(const char* data, QString text)
+{
+    putAt(u16At(data), u16At(data + 2), std::move(text));
+}
+
+QString XlsSheetReader::numberText(double value, quint16 xf) const
+{
+    if (xf < m_globals.xfFormats.size()) {
+        const int format = m_globals.xfFormats[xf];
+        if (isDateFormat(format, m_globals.formats.value(format)))
+            return serialToIsoDate(value, m_globals.date1904);
+    }
+    return numberToText(value);
+}
+
+void XlsSheetReader::handle(const BiffRecord& r)
+{
+    switch (r.id) {
+    case biff::kLabelSst:
+        if (r.size >= 10) {
+            const quint32 index = qFromLittleEndian<quint32>(r.data + 6);
+            const auto& strings = m_globals.sharedStrings;
+            put(r.data, index < strings.size() ? strings[index] : QString());
+        }
+        break;
+    case biff::kLabel:
+    case biff::kRString:
+        if (r.size >= 8)
+            put(r.data, readText(r, 6));
+        break;
+    case biff::kNumber:
+        if (r.size >= 14)
+            put(r.data, numberText(doubleAt(r.data + 6), u16At(r.data + 4)));
+        break;
+    case biff::kRk:
+        if (r.size >= 10)
+            put(r.data, numberText(rkValue(qFromLittleEndian<quint32>(r.data + 6)), u16At(r.data + 4)));
+        break;
+    case biff::kMulRk:
+        readMulRk(r);
+        break;
+    case biff::kBoolErr:
+        if (r.size >= 8)
+            put(r.data, r.data[7] ? errorText(quint8(r.data[6])) : boolText(quint8(r.data[6])));
+        break;
+    case biff::kFormula:
+        readFormula(r);
+        break;
+    case biff::kString:
+        if (m_stringPending && r.size >= 2)
+            putAt(m_pendingRow, m_pendingColumn, readText(r, 0));
+        m_stringPending = false;
+        break;
+    default:
+        break;
+    }
+}
+
+void XlsSheetReader::readMulRk(const BiffRecord& r)
+{
+    if (r.size < 6)
+        return;
+    const quint16 row = u16At(r.data);
+    const quint16 first = u16At(r.data + 2);
+    const int count = (r.size - 6) / 6;
+    for (int i = 0; i < count && first + i <= 0xFFFF; ++i) {
+        const char* entry = r.data + 4 + 6 * i;
+        putAt(row, quint16(first + i), numberText(rkValue(qFromLittleEndian<quint32>(entry + 2)), u16At(entry)));
+    }
+}
+
+void XlsSheetReader::readFormula(const BiffRecord& r)
+{
+    m_stringPending = false;
+    if (r.size < 20)
+        return;
+    const char* result = r.data + 6;
+    if (u16At(result + 6) != 0xFFFF) {
+        put(r.data, numberText(doubleAt(result), u16At(r.data + 4)));
+        return;
+    }
+    switch (quint8(result[0])) {
+    case 0x00: // the text follows in a STRING record
+        m_stringPending = true;
+        m_pendingRow = u16At(r.data);
+        m_pendingColumn = u16At(r.data + 2);
+        break;
+    case 0x01:
+        put(r.data, boolText(quint8(result[2])));
+        break;
+    case 0x02:
+        put(r.data, errorText(quint8(result[2])));
+        break;
+    default:
+        put(r.data, QString());
+        break;
+    }
+}
+
+QString XlsSheetReader::readText(const BiffRecord& r, int offset)
+{
+    QString text;
+    if (m_globals.biff8) {
+        BiffContinuedReader reader(r, &m_records);
+        bool tooLong = false;
+        if (reader.skip(offset))
+            reader.unicodeString(&text, m_limits.maxStringBytes, &tooLong);
+        return text;
+    }
+    if (r.size < offset + 2)
+        return text;
+    const int length = std::min<int>(u16At(r.data + offset), r.size - offset - 2);
+    return m_decoder.decode(r.data + offset + 2, length);
+}
+
+} // namespace quorvel::spreadsheet::xls

@@ -1,0 +1,77 @@
+#include "platform/spreadsheet/xls/xls_workbook_writer.h"
+
+#include "platform/spreadsheet/workbook_file.h"
+#include "platform/spreadsheet/xls/cfb_writer.h"
+#include "platform/spreadsheet/xls/xls_globals_writer.h"
+#include "platform/spreadsheet/xls/xls_sheet_writer.h"
+
+#include <QHash>
+#include <QIODevice>
+
+#include <vector>
+
+namespace quorvel::spreadsheet::xls {
+
+namespace {
+
+constexpr int kXlsMaxColumns = 256;
+constexpr qsizetype kMaxCellChars = 32767;
+
+} // namespace
+
+XlsWorkbookWriter::XlsWorkbookWriter(int rows, int columns, const CellSource& cell)
+    : m_rows(rows), m_columns(columns), m_cell(cell)
+{
+}
+
+IoResult XlsWorkbookWriter::buildStream(QByteArray* stream) const
+{
+    if (m_rows < 0 || m_rows > kXlsMaxRows)
+        return IoResult::failure(QStringLiteral("表格有%1行，.xls工作表最多只能保存%2行，请保存为.xlsx")
+                                     .arg(m_rows)
+                                     .arg(kXlsMaxRows));
+    if (m_columns < 0 || m_columns > kXlsMaxColumns)
+        return IoResult::failure(QStringLiteral("表格有%1列，.xls工作表最多只能保存%2列，请保存为.xlsx")
+                                     .arg(m_columns)
+                                     .arg(kXlsMaxColumns));
+    // Each cell is asked for once; its text goes into the shared strings.
+    std::vector<QString> strings;
+    QHash<QString, quint32> indexOf;
+    std::vector<quint32> cells(size_t(m_rows) * size_t(m_columns), XlsSheetWriter::kNoString);
+    quint32 references = 0;
+    for (int r = 0; r < m_rows; ++r) {
+        for (int c = 0; c < m_columns; ++c) {
+            const QString text = m_cell(r, c);
+            if (text.isEmpty())
+                continue;
+            if (text.size() > kMaxCellChars)
+                return IoResult::failure(
+                    QStringLiteral("第%1行第%2列的文字超过%3个字符，Excel单元格放不下").arg(r + 1).arg(c + 1).arg(kMaxCellChars));
+            auto found = indexOf.constFind(text);
+            if (found == indexOf.cend()) {
+                found = indexOf.insert(text, quint32(strings.size()));
+                strings.push_back(text);
+            }
+            cells[size_t(r) * size_t(m_columns) + size_t(c)] = *found;
+            ++references;
+        }
+    }
+    BiffWriter out;
+    const qsizetype sheetOffsetAt = XlsGlobalsWriter(strings, references).write(&out);
+    out.patchU32(sheetOffsetAt, quint32(out.size()));
+    XlsSheetWriter(m_rows, m_columns, cells).write(&out);
+    *stream = std::move(out.bytes());
+    return IoResult::success();
+}
+
+IoResult XlsWorkbookWriter::write(QIODevice* device) const
+{
+    QByteArray stream;
+    if (IoResult built = buildStream(&stream); !built)
+        return built;
+    if (!CfbWriter::write(device, QStringLiteral("Workbook"), stream))
+        return IoResult::failure(QStringLiteral("无法保存：写入文件失败（磁盘已满？）"));
+    return IoResult::success();
+}
+
+} // namespace quorvel::spreadsheet::xls

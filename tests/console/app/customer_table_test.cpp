@@ -1,0 +1,59 @@
+#include "console/table/customer_table.h"
+
+#include <QAbstractItemModelTester>
+
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+
+TEST(CustomerTable, RowCountRules)
+{
+    CustomerTable t;
+    QAbstractItemModelTester tester(&t, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(t.gridGetRowCount(), 1);
+    t.gridSetRowCount(4);
+    t.gridSetCell(1, 0, 1, QStringLiteral("a"));
+    t.gridSetCell(3, 3, 1, QStringLiteral(">>>"));
+    const struct {
+        int set;
+        int expected;
+    } cases[] = {{0, 4}, {-3, 4}, {4, 4}, {6, 6}, {2, 2}, {1, 1}};
+    for (const auto& c : cases) {
+        t.gridSetRowCount(c.set);
+        EXPECT_EQ(t.gridGetRowCount(), c.expected) << c.set;
+    }
+    t.gridSetRowCount(4);
+    EXPECT_EQ(t.gridGetCell(1, 0), QString()) << "deleted rows take their texts with them";
+    EXPECT_EQ(t.gridGetCell(3, 3), QString());
+}
+
+TEST(CustomerTable, CellsOutsideAreLeftAloneAndTextIsKeptExactly)
+{
+    CustomerTable t;
+    t.gridSetRowCount(3);
+    t.gridSetCell(5, 0, 1, QStringLiteral("x"));
+    t.gridSetCell(1, 4, 1, QStringLiteral("x"));
+    t.gridSetCell(-1, 0, 1, QStringLiteral("x"));
+    EXPECT_EQ(t.gridGetCell(5, 0), QString());
+    t.gridSetCell(2, 1, 1, QStringLiteral(" 0138\t\u3000𠀀"));
+    EXPECT_EQ(t.gridGetCell(2, 1), QStringLiteral(" 0138\t\u3000𠀀"));
+    t.gridSetCell(0, 0, 1, QStringLiteral("名称"));
+    EXPECT_EQ(t.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("名称"));
+    EXPECT_EQ(t.rowCount(), 2) << "the header is not a model row";
+}
+
+TEST(CustomerTable, AlignmentIsClippedToTheGrid)
+{
+    CustomerTable t;
+    t.gridSetRowCount(3);
+    t.gridSetAlignment(0, 0, 99, 1, 2);
+    EXPECT_EQ(t.gridGetAlignment(2, 1), CustomerTable::AlignCentre);
+    EXPECT_EQ(t.gridGetAlignment(2, 2), CustomerTable::AlignDefault);
+    t.gridSetAlignment(1, 3, 1, 9, 7);
+    EXPECT_EQ(t.gridGetAlignment(1, 3), CustomerTable::AlignLeft) << "an unknown value is left";
+    t.gridSetAlignment(5, 0, 9, 3, 3);
+    EXPECT_EQ(t.gridGetAlignment(5, 0), CustomerTable::AlignDefault) << "a range starting outside changes nothing";
+    t.gridSetRowCount(1);
+    t.gridSetRowCount(3);
+    EXPECT_EQ(t.gridGetAlignment(2, 1), CustomerTable::AlignDefault) << "new rows have the default alignment";
+}

@@ -1,0 +1,229 @@
+#include "console/app/console.h"
+#include "console/app/event_bindings.h"
+#include "console/app/main_window.h"
+#include "platform/net/local_addresses.h"
+#include "tests/support/fakes.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+
+namespace {
+
+// The real window and console, started as the program starts them, with
+// the desktop pieces faked.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.setCustomerTable(console.table());
+        bindEvents(window, console);
+        console.startControls(0);
+        console.onMainWindowCreated();
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    template <typename W = QWidget>
+    W* control(const char* name) const
+    {
+        auto* w = window.findChild<W*>(QString::fromUtf8(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    MainWindow window;
+    test::FakeServices fakes;
+    Console console{window, ConsoleServices{fakes.clock, fakes.hotkeys, fakes.clipboard, fakes.boxes}};
+};
+
+struct Placement {
+    const char* name;
+    int x, y, width, height;
+    const char* text; // nullptr where the control shows no caption
+};
+
+const Placement kControls[] = {
+    {"置顶取消", 8, 24, 48, 24, "置顶"},
+    {"标签2", 60, 29, 112, 15, nullptr},
+    {"安全计时", 184, 8, 56, 40, "安全"},
+    {"编辑框1", 8, 48, 184, 40, "复制号码后点拨号"},
+    {"拨号", 200, 48, 40, 40, "拨号"},
+    {"客户进入", 16, 96, 160, 24, "与手机连接状态"},
+    {"列表", 192, 91, 48, 32, "批量"},
+    {"日期框", 8, 120, 112, 24, nullptr},
+    {"导入表格", 136, 120, 56, 24, "导入表格"},
+    {"导出", 192, 120, 48, 24, "导出"},
+    {"编辑框2", 0, 152, 48, 24, "20"},
+    {"按钮1", 48, 152, 32, 24, "生成"},
+    {"暂停_", 136, 152, 56, 24, "暂停批量"},
+    {"批量_拨号", 192, 152, 48, 24, "拨号"},
+    {"高级表格1", 0, 184, 424, 424, nullptr},
+    {"快捷键1", 256, 24, 48, 40, "不需要"},
+    {"快捷键2", 312, 24, 48, 40, "占线"},
+    {"快捷键3", 368, 24, 48, 40, "未接听"},
+    {"快捷键4", 256, 72, 48, 40, "停机"},
+    {"快捷键5", 312, 72, 48, 40, "非本人"},
+    {"快捷键6", 368, 72, 48, 40, "人在忙"},
+    {"快捷键7", 256, 120, 48, 40, "其他"},
+    {"快捷键8", 312, 120, 48, 40, "空号"},
+    {"快捷键9", 368, 120, 48, 40, "关机"},
+    {"标签1", 8, 0, 160, 24, nullptr},
+};
+
+QString textOf(const QWidget* w)
+{
+    if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        return b->text();
+    if (auto* l = qobject_cast<const QLabel*>(w))
+        return l->text();
+    if (auto* e = qobject_cast<const QLineEdit*>(w))
+        return e->text();
+    return {};
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, EveryControlStandsWhereTheTemplatePutsIt)
+{
+    for (const Placement& p : kControls) {
+        QWidget* w = control(p.name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->geometry(), QRect(p.x, p.y, p.width, p.height)) << p.name;
+        EXPECT_EQ(w->accessibleDescription(), QString::fromUtf8(p.name));
+        EXPECT_TRUE(w->isVisibleTo(&window)) << p.name;
+        if (p.text) {
+            EXPECT_EQ(textOf(w), QString::fromUtf8(p.text)) << p.name;
+        }
+    }
+}
+
+TEST_F(MainWindowTest, StartsCompactAtFiftyFiftyShowingOnlyTheUpperBand)
+{
+    EXPECT_EQ(window.windowGetSize(), QSize(250, 179));
+    EXPECT_EQ(window.pos(), QPoint(50, 50));
+    const QRect client = window.rect();
+    for (const char* upper : {"标签1", "置顶取消", "标签2", "安全计时", "编辑框1", "拨号", "客户进入", "列表", "日期框",
+                              "导入表格", "导出"})
+        EXPECT_TRUE(client.contains(control(upper)->geometry())) << upper;
+    for (const char* hidden : {"编辑框2", "按钮1", "暂停_", "批量_拨号", "高级表格1", "快捷键1", "快捷键4", "快捷键7"})
+        EXPECT_FALSE(client.intersects(control(hidden)->geometry())) << hidden;
+
+    window.windowSetHeight(636);
+    window.windowSetWidth(434);
+    EXPECT_TRUE(window.rect().contains(control("快捷键9")->geometry()));
+    EXPECT_TRUE(window.rect().contains(control("批量_拨号")->geometry()));
+    EXPECT_TRUE(window.rect().intersects(control("高级表格1")->geometry()));
+}
+
+TEST_F(MainWindowTest, WindowCannotBeResizedMinimisedOrMaximised)
+{
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    const Qt::WindowFlags f = window.windowFlags();
+    EXPECT_TRUE(f & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(f & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(f & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Quorvel"));
+}
+
+TEST_F(MainWindowTest, InitialStatesOfBoxesAndLabels)
+{
+    EXPECT_TRUE(control<QCheckBox>("置顶取消")->isChecked());
+    EXPECT_FALSE(control<QCheckBox>("列表")->isChecked());
+    EXPECT_FALSE(control("编辑框1")->isEnabled()) << "the number box takes no typing";
+    EXPECT_TRUE(control("拨号")->isEnabled());
+    const QString first = netGetLocalIps().value(0);
+    const QString label1 = control<QLabel>("标签1")->text();
+    if (first.isEmpty()) {
+        EXPECT_TRUE(label1.startsWith(QStringLiteral("手机输入IP:")));
+    } else {
+        EXPECT_EQ(label1, QStringLiteral("手机输入IP:") + first);
+    }
+
+    auto* credit = control<QLabel>("标签2");
+    EXPECT_TRUE(credit->font().bold());
+    EXPECT_EQ(credit->font().pixelSize(), 14);
+    EXPECT_EQ(credit->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_FALSE(credit->text().isEmpty());
+    auto* number = control<QLineEdit>("编辑框1");
+    EXPECT_EQ(number->font().pixelSize(), 16);
+    EXPECT_EQ(number->palette().color(QPalette::Disabled, QPalette::Text), QColor(0, 136, 255));
+    EXPECT_EQ(number->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+
+    auto* date = control<QDateEdit>("日期框");
+    EXPECT_EQ(date->minimumDate(), QDate(2000, 12, 30));
+    EXPECT_EQ(date->maximumDate(), QDate(2099, 12, 30));
+    EXPECT_TRUE(date->calendarPopup());
+}
+
+TEST_F(MainWindowTest, GridHeaderWidthsAndAlignment)
+{
+    auto* grid = control<QTableView>("高级表格1");
+    const int widths[] = {190, 130, 50, 30};
+    const char* headers[] = {"名称", "联系方式", "跟进记录", "状态"};
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(grid->columnWidth(c), widths[c]);
+        EXPECT_EQ(grid->model()->headerData(c, Qt::Horizontal).toString(), QString::fromUtf8(headers[c]));
+    }
+    EXPECT_EQ(console.table().gridGetRowCount(), 1);
+    EXPECT_EQ(console.table().gridGetAlignment(0, 0), CustomerTable::AlignCentre);
+    EXPECT_EQ(console.table().gridGetAlignment(0, 1), CustomerTable::AlignCentre);
+    EXPECT_EQ(console.table().gridGetAlignment(0, 2), CustomerTable::AlignDefault);
+    EXPECT_EQ(console.table().gridGetAlignment(0, 3), CustomerTable::AlignDefault);
+    const auto centred = grid->model()->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>();
+    EXPECT_EQ(centred, Qt::AlignCenter);
+    EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_NE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+TEST_F(MainWindowTest, TopmostFollowsTheBox)
+{
+    auto topmost = [&] { return bool(window.windowHandle()->flags() & Qt::WindowStaysOnTopHint); };
+    EXPECT_TRUE(topmost());
+    auto* box = control<QCheckBox>("置顶取消");
+    box->click();
+    EXPECT_FALSE(topmost());
+    EXPECT_TRUE(window.isVisible()) << "toggling never hides the window";
+    box->click();
+    EXPECT_TRUE(topmost());
+}
+
+TEST_F(MainWindowTest, CountBoxTakesTypedDigitsAndMinusButPasteUnfiltered)
+{
+    auto* count = control<QLineEdit>("编辑框2");
+    count->setFocus();
+    count->end(false);
+    QTest::keyClicks(count, QStringLiteral("a1x-9 "));
+    EXPECT_EQ(count->text(), QStringLiteral("201-9"));
+    QTest::keyClick(count, Qt::Key_Backspace);
+    EXPECT_EQ(count->text(), QStringLiteral("201-"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("ab 3"));
+    QTest::keyClick(count, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(count->text(), QStringLiteral("201-ab 3"));
+}
+
+TEST_F(MainWindowTest, GridRowsStayEditableAndFollowTheModel)
+{
+    CustomerTable& t = console.table();
+    t.gridSetRowCount(100001);
+    EXPECT_EQ(control<QTableView>("高级表格1")->model()->rowCount(), 100000);
+    t.gridSetCell(100000, CustomerColumn::ContactNumber, QStringLiteral("0138"));
+    const QModelIndex last = t.index(99999, 1);
+    EXPECT_EQ(last.data().toString(), QStringLiteral("0138"));
+    EXPECT_TRUE(t.flags(last) & Qt::ItemIsEditable);
+    EXPECT_TRUE(t.setData(last, QStringLiteral("号码 1"), Qt::EditRole));
+    EXPECT_EQ(t.gridGetCell(100000, 1), QStringLiteral("号码 1"));
+    window.gridSelectRow(100000);
+    EXPECT_EQ(control<QTableView>("高级表格1")->currentIndex().row(), 99999);
+}

@@ -1,0 +1,92 @@
+#include "platform/desktop/x11_hotkeys.h"
+
+#include "tests/support/event_loop.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
+using namespace quorvel;
+using quorvel::test::waitUntil;
+
+namespace {
+
+void xdotool(const QStringList& args)
+{
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), args), 0) << args.join(QLatin1Char(' ')).toStdString();
+}
+
+// Another X client, holding a key before the console asks for it.
+class OtherClient {
+public:
+    OtherClient() : m_c(xcb_connect(nullptr, nullptr)) {}
+    ~OtherClient() { xcb_disconnect(m_c); }
+    void grab(quint8 keycode, quint16 modifiers)
+    {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
+        xcb_generic_error_t* e = xcb_request_check(
+            m_c, xcb_grab_key_checked(m_c, 1, root, modifiers, keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        ASSERT_EQ(e, nullptr);
+    }
+    quint8 keycodeOf(xcb_keysym_t sym)
+    {
+        const xcb_setup_t* s = xcb_get_setup(m_c);
+        const int n = s->max_keycode - s->min_keycode + 1;
+        auto* r = xcb_get_keyboard_mapping_reply(m_c, xcb_get_keyboard_mapping(m_c, s->min_keycode, quint8(n)), nullptr);
+        const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(r);
+        quint8 code = 0;
+        for (int i = 0; i < n * r->keysyms_per_keycode && !code; ++i)
+            if (syms[i] == sym)
+                code = quint8(s->min_keycode + i / r->keysyms_per_keycode);
+        std::free(r);
+        return code;
+    }
+
+private:
+    xcb_connection_t* m_c;
+};
+
+} // namespace
+
+TEST(X11Hotkeys, IdsAreCountedFrom33001AndPressesArriveWithTheirId)
+{
+    X11Hotkeys keys;
+    EXPECT_EQ(keys.hotkeyRegister(Hotkeys::kCtrl, Hotkeys::kVkF11), 33001);
+    EXPECT_EQ(keys.hotkeyRegister(Hotkeys::kCtrl, Hotkeys::kVkF12), 33002);
+
+    QList<int> pressed;
+    QObject::connect(&keys, &Hotkeys::pressed, &keys, [&](int id) { pressed << id; });
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+F12")});
+    ASSERT_TRUE(waitUntil([&] { return !pressed.isEmpty(); }));
+    EXPECT_EQ(pressed, QList<int>{33002});
+
+    // With Num Lock on, the key still arrives.
+    xdotool({QStringLiteral("key"), QStringLiteral("Num_Lock")});
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+F11")});
+    ASSERT_TRUE(waitUntil([&] { return pressed.size() == 2; }));
+    EXPECT_EQ(pressed.last(), 33001);
+    xdotool({QStringLiteral("key"), QStringLiteral("Num_Lock")});
+
+    // F11 without Ctrl is not the hot key.
+    xdotool({QStringLiteral("key"), QStringLiteral("F11")});
+    test::pump(200);
+    EXPECT_EQ(pressed.size(), 2);
+}
+
+TEST(X11Hotkeys, AKeyHeldByAnotherClientIsRefusedAndUsesUpItsNumber)
+{
+    OtherClient other;
+    other.grab(other.keycodeOf(0xFFC8 /* F11 */), XCB_MOD_MASK_CONTROL);
+    X11Hotkeys keys;
+    EXPECT_EQ(keys.hotkeyRegister(Hotkeys::kCtrl, Hotkeys::kVkF11), 0);
+    EXPECT_EQ(keys.hotkeyRegister(Hotkeys::kCtrl, Hotkeys::kVkF12), 33002);
+
+    QList<int> pressed;
+    QObject::connect(&keys, &Hotkeys::pressed, &keys, [&](int id) { pressed << id; });
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+F12")});
+    ASSERT_TRUE(waitUntil([&] { return !pressed.isEmpty(); }));
+    EXPECT_EQ(pressed, QList<int>{33002});
+}
