@@ -13,12 +13,6 @@
 
 #include <gtest/gtest.h>
 
-// Tests that need the engine to really read and write a format skip while
-// its backend is still the placeholder.
-#define SKIP_UNTIL_BACKEND(suffix)                                                                        \
-    if (::quorvel::test::spreadsheetBackendPending(QStringLiteral(suffix)))                              \
-    GTEST_SKIP() << "the " suffix " backend of the spreadsheet engine is not there yet"
-
 namespace quorvel::test {
 
 struct WorkbookConsole {

@@ -46,7 +46,6 @@ QByteArray contents(const QString& path)
 
 TEST(WorkbookExport, AHeaderOnlyTableGivesTheHeaderRow)
 {
-    SKIP_UNTIL_BACKEND(".xlsx");
     WorkbookConsole w;
     w.table().gridSetCell(0, 0, 1, s("别的表头")); // the sheet's header comes from the constant list
     const QString file = w.path(QStringLiteral("header.xlsx"));
@@ -60,7 +59,6 @@ TEST(WorkbookExport, AHeaderOnlyTableGivesTheHeaderRow)
 
 TEST(WorkbookExport, TwentyDataRowsFillSheetRowsOneToTwentyOne)
 {
-    SKIP_UNTIL_BACKEND(".xls");
     WorkbookConsole w;
     SheetRows twenty;
     for (int i = 1; i <= 20; ++i)
@@ -81,8 +79,6 @@ TEST(WorkbookExport, TwentyDataRowsFillSheetRowsOneToTwentyOne)
 TEST(WorkbookExport, EveryCellIsWrittenAsTextCharacterForCharacter)
 {
     for (const char* name : {"texts.xls", "texts.xlsx"}) {
-        SKIP_UNTIL_BACKEND(".xls");
-        SKIP_UNTIL_BACKEND(".xlsx");
         WorkbookConsole w;
         w.setDataRows({row("张三", "013800138000", "占线", ">>>"), row(" 李四 ", "1e5", "\t", "×")});
         const QString file = w.path(s(name));
@@ -104,7 +100,6 @@ TEST(WorkbookExport, EveryCellIsWrittenAsTextCharacterForCharacter)
 
 TEST(WorkbookExport, AnAllEmptyRowIsWrittenAndStopsAReimport)
 {
-    SKIP_UNTIL_BACKEND(".xlsx");
     WorkbookConsole w;
     w.setDataRows({row("张三", "1", "", ""), row("", "", "", ""), row("王五", "3", "占线", "")});
     const QString file = w.path(QStringLiteral("gap.xlsx"));
@@ -136,7 +131,6 @@ TEST(WorkbookExport, CancelDoesNothing)
 
 TEST(WorkbookExport, EachRowIsTakenAsItStandsWhenTheExportReachesIt)
 {
-    SKIP_UNTIL_BACKEND(".xlsx");
     WorkbookConsole w;
     w.setDataRows({row("张三", "1", "", ""), row("李四", "2", "", ""), row("王五", "3", "", "")});
     // Runs at the first chance to handle events, before row 3 is read.
@@ -159,8 +153,6 @@ TEST(WorkbookExport, EachRowIsTakenAsItStandsWhenTheExportReachesIt)
 TEST(WorkbookExport, RoundTripsThroughBothFormats)
 {
     for (const char* name : {"trip.xls", "trip.xlsx"}) {
-        SKIP_UNTIL_BACKEND(".xls");
-        SKIP_UNTIL_BACKEND(".xlsx");
         WorkbookConsole w;
         const SheetRows data{row("张三", "013800138000", "占线", ">>>"), row("李\u3000四", "  ", "", "×"),
                              row("Ωmega ", "\t", "关机", "回访 "), row("王五", "", "", "")};
@@ -179,7 +171,6 @@ TEST(WorkbookExport, RoundTripsThroughBothFormats)
 
 TEST(WorkbookExport, ASaveThatSucceedsReplacesTheExistingFile)
 {
-    SKIP_UNTIL_BACKEND(".xls");
     WorkbookConsole w;
     const QString file = w.path(QStringLiteral("old.xls"));
     ASSERT_EQ(writeWorkbookFixture(file, {row("旧", "旧", "旧", "旧"), row("旧", "", "", ""), row("旧", "", "", "")}),

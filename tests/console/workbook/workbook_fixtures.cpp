@@ -1,13 +1,9 @@
 #include "workbook_fixtures.h"
 
-#include "platform/spreadsheet/workbook_file.h"
-
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QTemporaryDir>
 
 namespace quorvel::test {
 namespace {
@@ -110,22 +106,6 @@ SheetRows readTextsBack(const QString& path)
         texts.append(cells);
     }
     return texts;
-}
-
-bool spreadsheetBackendPending(const QString& suffix)
-{
-    // The placeholder backends answer every call with this text; a real
-    // backend never does, so once it is there no test is skipped.
-    QTemporaryDir dir;
-    const QString probe = dir.filePath(QStringLiteral("probe") + suffix);
-    const spreadsheet::IoResult written =
-        spreadsheet::writeWorkbook(probe, 1, 1, [](int, int) { return QStringLiteral("x"); });
-    if (!written && written.error.contains(QStringLiteral("not supported yet")))
-        return true;
-    if (!writeWorkbookFixture(probe, {{QStringLiteral("x")}}).isEmpty())
-        return false;
-    const spreadsheet::IoResult read = spreadsheet::readFirstSheet(probe, 1, [](const QStringList&) { return false; });
-    return !read && read.error.contains(QStringLiteral("not supported yet"));
 }
 
 } // namespace quorvel::test

@@ -32,8 +32,4 @@ QList<QList<SheetCell>> readWorkbookBack(const QString& path, QString* error = n
 // The texts of readWorkbookBack(), empty cells as "".
 SheetRows readTextsBack(const QString& path);
 
-// True while the engine still lacks the backend for this kind of file
-// (".xls" or ".xlsx"); tests that need real reading and writing skip then.
-bool spreadsheetBackendPending(const QString& suffix);
-
 } // namespace quorvel::test

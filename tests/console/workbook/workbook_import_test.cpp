@@ -44,8 +44,6 @@ class ImportRowRule : public ::testing::TestWithParam<RowRuleCase> {};
 TEST_P(ImportRowRule, BuildsTheTableFromSheetOne)
 {
     const RowRuleCase& c = GetParam();
-    SKIP_UNTIL_BACKEND(".xls");
-    SKIP_UNTIL_BACKEND(".xlsx");
     WorkbookConsole w;
     w.setDataRows({row("旧", "1", "", "")});
     const QString file = w.path(s(c.file));
@@ -98,7 +96,6 @@ TEST(WorkbookImport, CancelOnlyShowsTheTable)
 
 TEST(WorkbookImport, ReplacesEveryRowOfTheTable)
 {
-    SKIP_UNTIL_BACKEND(".xlsx");
     WorkbookConsole w;
     SheetRows twenty;
     for (int i = 1; i <= 20; ++i)
@@ -139,7 +136,6 @@ TEST(WorkbookImport, AFileThatCannotBeReadLeavesTheTableAsItWas)
 
 TEST(WorkbookImport, OtherHandlersRunWhileTheTableFillsRowByRow)
 {
-    SKIP_UNTIL_BACKEND(".xls");
     WorkbookConsole w;
     w.setDataRows(SheetRows(6, row("旧", "", "", "")));
     SheetRows four;
