@@ -3,9 +3,10 @@
 #include "console/app/console_view.h"
 #include "console/table/batch_dialer.h"
 #include "console/table/customer_table.h"
-#include "console/table/leading_decimal_number.h"
 #include "console/table/safety_interval.h"
 #include "platform/desktop/message_boxes.h"
+#include "platform/text/text.h"
+#include "platform/text/text_convert.h"
 
 namespace quorvel {
 
@@ -17,7 +18,7 @@ CustomerTableEditor::CustomerTableEditor(CustomerTable& table, ConsoleView& view
 
 double CustomerTableEditor::requestedRowCount() const
 {
-    return leadingDecimalNumber(m_view.editGetText(EditId::RowCount));
+    return toNumber(Text::fromUnicode(m_view.editGetText(EditId::RowCount)));
 }
 
 void CustomerTableEditor::onGenerateClicked()

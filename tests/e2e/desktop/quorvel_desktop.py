@@ -211,6 +211,31 @@ def xdotool(*args):
     subprocess.run(["xdotool"] + [str(a) for a in args], check=True)
 
 
+class other_window:
+    """A plain X window of another client that holds the keyboard focus
+    while the block runs, so the console is not the active application."""
+
+    def __enter__(self):
+        from Xlib import X, display
+        self._display = display.Display()
+        screen = self._display.screen()
+        self._window = screen.root.create_window(600, 100, 300, 200, 0, screen.root_depth,
+                                                 background_pixel=screen.white_pixel)
+        self._window.set_wm_name("another application")
+        self._window.map()
+        self._display.sync()
+        time.sleep(0.2)
+        self._window.set_input_focus(X.RevertToParent, X.CurrentTime)
+        self._display.sync()
+        return self
+
+    def __exit__(self, *exc):
+        self._window.destroy()
+        self._display.sync()
+        self._display.close()
+        return False
+
+
 def set_clipboard(text):
     """Puts the text on the X clipboard (xclip keeps serving it)."""
     p = subprocess.Popen(["xclip", "-selection", "clipboard", "-loops", "0"],
