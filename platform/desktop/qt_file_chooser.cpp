@@ -29,6 +29,9 @@ std::optional<QString> QtFileChooser::chooseFile(const Request& request)
 {
     QFileDialog dialog(m_owner);
     setUp(dialog, request);
+    // Modal to the main window only: a box that is already open stays usable.
+    if (m_owner)
+        dialog.setWindowModality(Qt::WindowModal);
     for (;;) {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;

@@ -6,10 +6,11 @@ class QWidget;
 
 namespace quorvel {
 
-// Qt's own file dialog (the same on every desktop, so the options below hold
-// everywhere). It runs modally through exec(): the nested loop keeps timers,
-// sockets and hot keys going while the operator browses, and the caller gets
-// its answer in the same call, as it did from the system dialog.
+// Qt's own file dialog, the same on every desktop, so that the existence
+// check, the overwrite question and the default suffix behave alike
+// everywhere. It runs through exec(), modal to the owner window: the nested
+// loop keeps timers, sockets and hot keys going while the operator browses,
+// and the caller gets its answer from the same call.
 class QtFileChooser final : public FileChooser {
 public:
     explicit QtFileChooser(QWidget* owner) : m_owner(owner) {}
