@@ -35,6 +35,8 @@ double millisecondsPerUnit(int unit)
 std::chrono::milliseconds nextPeriod(const QDeadlineTimer& deadline)
 {
     const qint64 leftNs = deadline.remainingTimeNSecs();
+    if (leftNs < 0) // a deadline too far off to be expressed
+        return std::chrono::milliseconds(std::numeric_limits<int>::max());
     const qint64 ms = leftNs / 1000000 + (leftNs % 1000000 ? 1 : 0);
     return std::chrono::milliseconds(std::clamp<qint64>(ms, 0, std::numeric_limits<int>::max()));
 }
@@ -59,12 +61,13 @@ bool preciseDelay(int amount, int unit)
     const qint64 due = preciseDelayDueTime(amount, unit);
     if (due >= 0)
         return true;
-    const QDeadlineTimer deadline(std::chrono::nanoseconds(-due * 100), Qt::PreciseTimer);
+    constexpr qint64 kLongest = std::numeric_limits<qint64>::max() / 100;
+    const QDeadlineTimer deadline(std::chrono::nanoseconds(std::min(-due, kLongest) * 100), Qt::PreciseTimer);
 
     // Without an event loop there is nothing to keep responsive: just sleep.
     if (!QAbstractEventDispatcher::instance()) {
         while (!deadline.hasExpired())
-            QThread::usleep(quint64(qMax<qint64>(1, deadline.remainingTimeNSecs() / 1000)));
+            QThread::usleep(quint64(std::clamp<qint64>(deadline.remainingTimeNSecs() / 1000, 1, 1'000'000'000)));
         return true;
     }
 
