@@ -48,6 +48,16 @@ QLineEdit* nameEdit(QFileDialog* dialog)
     return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
 }
 
+// The dialog lists a folder's files from a thread of its own; what it shows
+// and which buttons it enables follow once the listing is in.
+void waitForListing(QFileDialog* dialog, int files)
+{
+    auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(test::waitUntil([&] { return list->model()->rowCount(list->rootIndex()) >= files; }));
+    test::pump(100);
+}
+
 // The Open or Save button, as the operator presses it.
 void pressAccept(QFileDialog* dialog)
 {
@@ -90,10 +100,8 @@ TEST_F(QtFileChooserTest, TheOneFilterEntryShowsBothFormats)
     whenModal<QFileDialog>([&](QFileDialog* dialog) {
         filters = dialog->nameFilters();
         filters.append(dialog->selectedNameFilter());
+        waitForListing(dialog, 2);
         auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
-        ASSERT_NE(list, nullptr);
-        test::waitUntil([&] { return list->model()->rowCount(list->rootIndex()) >= 2; });
-        test::pump(200);
         for (int r = 0; r < list->model()->rowCount(list->rootIndex()); ++r)
             shown.append(list->model()->index(r, 0, list->rootIndex()).data().toString());
         dialog->reject();
@@ -124,7 +132,9 @@ TEST_F(QtFileChooserTest, OpenStartsFromTheLastFileAndTakesOnlyAnExistingOne)
     bool missingRefused = false;
     whenModal<QFileDialog>([&](QFileDialog* dialog) {
         startName = nameEdit(dialog)->text();
+        waitForListing(dialog, 2);
         nameEdit(dialog)->setText(QStringLiteral("missing.xls"));
+        test::pump(50);
         missingRefused = !acceptButton(dialog)->isEnabled();
         nameEdit(dialog)->setText(QStringLiteral("名单.xlsx"));
         pressAccept(dialog);
