@@ -36,7 +36,7 @@ Console::~Console() = default;
 void Console::startControls(quint16 port)
 {
     m_server.listen(port);
-    m_safetyTimer.timerSetInterval(kBatchTickMs);
+    m_safetyTimer.timerSetInterval(BatchDialer::kBatchTickMs);
 }
 
 void Console::onMainWindowCreated()

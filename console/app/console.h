@@ -44,8 +44,6 @@ struct ConsoleServices {
 class Console : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kBatchTickMs = 500;
-
     Console(ConsoleView& view, ConsoleServices services, QObject* parent = nullptr);
     ~Console() override;
 
