@@ -141,6 +141,16 @@ QString today()
     return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
+// A call log file in `dir` holding `content`; its path.
+QString writeLog(const QTemporaryDir& dir, const QString& name, const QByteArray& content)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    return path;
+}
+
 QList<QByteArray> statsRun(const QStringList& recordMessages)
 {
     QList<QByteArray> blocks{gbk(QStringLiteral("清除数据"))};
@@ -249,11 +259,7 @@ TEST(PhoneProcess, ReplaysALoadedLogAsSoonAsConnected)
 {
     ConsoleStandIn console;
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("calls.txt"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("2026-12-18 10:00:00 13800138000,95\n2026-12-18 10:03:00 王先生 13900139000,0\n");
-    file.close();
+    const QString path = writeLog(dir, QStringLiteral("calls.txt"), "2026-12-18 10:00:00 13800138000,95\n2026-12-18 10:03:00 王先生 13900139000,0\n");
     PhoneProcess phone(fast(console, {QStringLiteral("--log"), path, QStringLiteral("--stats-after"), QStringLiteral("0")}));
     const QList<QByteArray> expected = statsRun({QStringLiteral("呼出2026-12-18 10:00:00 13800138000,95"),
         QStringLiteral("呼出2026-12-18 10:03:00 王先生 13900139000,0")});
@@ -266,11 +272,7 @@ TEST(PhoneProcess, StdinCommandsSendStatsRawTextAndResumeThenQuit)
 {
     ConsoleStandIn console;
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("calls.txt"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("A 2026-12-18,1\nB 2026-12-18,2\nC 2026-12-18,3\n");
-    file.close();
+    const QString path = writeLog(dir, QStringLiteral("calls.txt"), "A 2026-12-18,1\nB 2026-12-18,2\nC 2026-12-18,3\n");
     PhoneProcess phone(fast(console, {QStringLiteral("--log"), path, QStringLiteral("--records-per-message=2")}));
     ASSERT_TRUE(console.waitForConnections(1));
     phone.waitForEvent(QStringLiteral("已连接"));
@@ -340,11 +342,7 @@ TEST(PhoneProcess, BadCommandLinesAndLogFilesExitBeforeConnecting)
 {
     ConsoleStandIn console;
     QTemporaryDir dir;
-    const QString broken = dir.filePath(QStringLiteral("broken.txt"));
-    QFile file(broken);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("2026-12-18 呼叫转移,5\n");
-    file.close();
+    const QString broken = writeLog(dir, QStringLiteral("broken.txt"), "2026-12-18 呼叫转移,5\n");
     const QString missing = dir.filePath(QStringLiteral("missing.txt"));
     const struct {
         QStringList arguments;

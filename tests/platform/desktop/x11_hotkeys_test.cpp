@@ -49,6 +49,23 @@ private:
     xcb_connection_t* m_c;
 };
 
+// The ids the hot keys report, as keys are pressed on the X server.
+class Presses {
+public:
+    explicit Presses(Hotkeys& keys)
+    {
+        QObject::connect(&keys, &Hotkeys::pressed, &keys, [this](int id) { ids << id; });
+    }
+    // Presses the keys and waits until `count` presses have arrived in all.
+    bool press(const char* keys, qsizetype count)
+    {
+        xdotool({QStringLiteral("key"), QString::fromLatin1(keys)});
+        return waitUntil([&] { return ids.size() >= count; });
+    }
+
+    QList<int> ids;
+};
+
 } // namespace
 
 TEST(X11Hotkeys, IdsAreCountedFrom33001AndPressesArriveWithTheirId)
@@ -57,23 +74,20 @@ TEST(X11Hotkeys, IdsAreCountedFrom33001AndPressesArriveWithTheirId)
     EXPECT_EQ(keys.hotkeyRegister(Hotkeys::kCtrl, Hotkeys::kVkF11), 33001);
     EXPECT_EQ(keys.hotkeyRegister(Hotkeys::kCtrl, Hotkeys::kVkF12), 33002);
 
-    QList<int> pressed;
-    QObject::connect(&keys, &Hotkeys::pressed, &keys, [&](int id) { pressed << id; });
-    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+F12")});
-    ASSERT_TRUE(waitUntil([&] { return !pressed.isEmpty(); }));
-    EXPECT_EQ(pressed, QList<int>{33002});
+    Presses pressed(keys);
+    ASSERT_TRUE(pressed.press("ctrl+F12", 1));
+    EXPECT_EQ(pressed.ids, QList<int>{33002});
 
     // With Num Lock on, the key still arrives.
     xdotool({QStringLiteral("key"), QStringLiteral("Num_Lock")});
-    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+F11")});
-    ASSERT_TRUE(waitUntil([&] { return pressed.size() == 2; }));
-    EXPECT_EQ(pressed.last(), 33001);
+    ASSERT_TRUE(pressed.press("ctrl+F11", 2));
+    EXPECT_EQ(pressed.ids.last(), 33001);
     xdotool({QStringLiteral("key"), QStringLiteral("Num_Lock")});
 
     // F11 without Ctrl is not the hot key.
     xdotool({QStringLiteral("key"), QStringLiteral("F11")});
     test::pump(200);
-    EXPECT_EQ(pressed.size(), 2);
+    EXPECT_EQ(pressed.ids.size(), 2);
 }
 
 TEST(X11Hotkeys, AKeyHeldByAnotherClientIsRefusedAndUsesUpItsNumber)
@@ -84,9 +98,7 @@ TEST(X11Hotkeys, AKeyHeldByAnotherClientIsRefusedAndUsesUpItsNumber)
     EXPECT_EQ(keys.hotkeyRegister(Hotkeys::kCtrl, Hotkeys::kVkF11), 0);
     EXPECT_EQ(keys.hotkeyRegister(Hotkeys::kCtrl, Hotkeys::kVkF12), 33002);
 
-    QList<int> pressed;
-    QObject::connect(&keys, &Hotkeys::pressed, &keys, [&](int id) { pressed << id; });
-    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+F12")});
-    ASSERT_TRUE(waitUntil([&] { return !pressed.isEmpty(); }));
-    EXPECT_EQ(pressed, QList<int>{33002});
+    Presses pressed(keys);
+    ASSERT_TRUE(pressed.press("ctrl+F12", 1));
+    EXPECT_EQ(pressed.ids, QList<int>{33002});
 }
