@@ -16,6 +16,8 @@
 
 #include <memory>
 
+#include <poll.h>
+
 using quorvel::gbkFromUnicode;
 
 namespace {
@@ -55,6 +57,13 @@ public:
     bool waitForBlocks(qsizetype n)
     {
         return QTest::qWaitFor([&] { return m_blocks.size() >= n; }, kWaitMs);
+    }
+    // Whether a connection is in the kernel's queue, not yet taken by the
+    // server; asked without running the event loop.
+    bool hasConnectionWaiting() const
+    {
+        pollfd p{int(m_server.socketDescriptor()), POLLIN, 0};
+        return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
     }
     void dial(const QString& number)
     {
@@ -208,11 +217,14 @@ TEST(PhoneProcess, NoResumeLeavesItToTheResumeCommand)
     ASSERT_TRUE(console.waitForConnections(1));
     console.dial(QStringLiteral("13800138000"));
     phone.waitForEvent(QStringLiteral("通话记录"));
-    QTest::qWait(300);
-    EXPECT_TRUE(console.m_blocks.isEmpty());
-    phone.type(QStringLiteral("resume"));
+    // Markers sent after the call and after the command: a resume of the
+    // phone's own, due when the call ended, would come between them.
+    phone.type(QStringLiteral("send before"));
     ASSERT_TRUE(console.waitForBlocks(1));
-    EXPECT_EQ(console.m_blocks, QList<QByteArray>{gbk(QStringLiteral("恢复"))});
+    phone.type(QStringLiteral("resume"));
+    phone.type(QStringLiteral("send after"));
+    ASSERT_TRUE(console.waitForBlocks(3));
+    EXPECT_EQ(console.m_blocks, (QList<QByteArray>{"before", gbk(QStringLiteral("恢复")), "after"}));
 }
 
 TEST(PhoneProcess, ResumeDelayHoldsBackTheResume)
@@ -358,8 +370,10 @@ TEST(PhoneProcess, BadCommandLinesAndLogFilesExitBeforeConnecting)
         EXPECT_EQ(phone.waitForExit(), 2) << c.says.toStdString();
         EXPECT_TRUE(phone.err().contains(c.says)) << phone.err().toStdString();
     }
-    QTest::qWait(50);
+    // Each program has ended: a connection it had made would be accepted by
+    // now or be waiting in the listening socket's queue.
     EXPECT_TRUE(console.m_connections.isEmpty());
+    EXPECT_FALSE(console.hasConnectionWaiting());
 }
 
 int main(int argc, char** argv)

@@ -2,7 +2,6 @@
 
 #include <QDeadlineTimer>
 #include <QProcessEnvironment>
-#include <QThread>
 
 #include <xcb/xcb.h>
 
@@ -53,9 +52,10 @@ bool ConsoleProcess::start(const QStringList& extraEnvironment)
             m_window = ids.split(QLatin1Char('\n')).first().toUInt();
             return true;
         }
-        if (m_process.state() == QProcess::NotRunning)
+        // Between two looks, wait on the program's end: a console that
+        // dies at start-up is reported at once, not after the deadline.
+        if (m_process.state() == QProcess::NotRunning || m_process.waitForFinished(100))
             return false;
-        QThread::msleep(100);
     }
     return false;
 }

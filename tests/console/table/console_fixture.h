@@ -8,14 +8,19 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/fakes.h"
 
+#include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <memory>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 namespace quorvel::test {
 
@@ -44,16 +49,51 @@ public:
         return m_socket.bytesAvailable() == 0;
     }
     // Resets the connection at once, without the console seeing it yet: its
-    // next send to this phone fails.
+    // next send to this phone fails. Returns once the console's end of the
+    // connection has taken the reset, without running the event loop.
     void resetNow()
     {
+        const int consoleEnd = consoleEndOf(m_socket);
         const linger hard{1, 0};
         ::setsockopt(int(m_socket.socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
         m_socket.abort();
-        ::usleep(50 * 1000); // loopback delivers the reset at once; leave it a margin
+        EXPECT_GE(consoleEnd, 0) << "no socket of this process is the console's end of the phone";
+        EXPECT_TRUE(consoleEnd >= 0 && waitForHangUp(consoleEnd, 3000)) << "the reset did not arrive";
     }
 
 private:
+    // The descriptor of this process whose connection runs back to `socket`:
+    // the console's end, found by its addresses.
+    static int consoleEndOf(const QTcpSocket& socket)
+    {
+        const auto same = [](const sockaddr_in& a, const QHostAddress& ip, quint16 port) {
+            return a.sin_family == AF_INET && ntohl(a.sin_addr.s_addr) == ip.toIPv4Address() && ntohs(a.sin_port) == port;
+        };
+        for (int fd = 0; fd < 4096; ++fd) {
+            sockaddr_in local{}, peer{};
+            socklen_t localSize = sizeof local, peerSize = sizeof peer;
+            if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) != 0
+                || ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0)
+                continue;
+            if (same(local, socket.peerAddress(), socket.peerPort()) && same(peer, socket.localAddress(), socket.localPort()))
+                return fd;
+        }
+        return -1;
+    }
+    // Waits until the kernel has closed the connection on `fd` (reset or
+    // hung up). It asks only for that, not for data, and reads nothing, so
+    // the console still finds all of it.
+    static bool waitForHangUp(int fd, int timeoutMs)
+    {
+        const QDeadlineTimer deadline(timeoutMs);
+        pollfd p{fd, POLLRDHUP, 0};
+        int ready = 0;
+        do
+            ready = ::poll(&p, 1, int(deadline.remainingTime()));
+        while (ready < 0 && errno == EINTR && !deadline.hasExpired());
+        return ready > 0 && (p.revents & (POLLERR | POLLHUP));
+    }
+
     QTcpSocket m_socket;
 };
 

@@ -10,7 +10,6 @@ import stat
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.environ["QUORVEL_SOURCE_DIR"], "tests", "e2e", "desktop"))
 from quorvel_desktop import check, fresh, run, wait_for, walk  # noqa: E402
@@ -25,8 +24,13 @@ OPENED = os.path.join(WORK, "opened.txt")
 launcher_dir = os.path.join(WORK, "bin")
 os.mkdir(launcher_dir)
 launcher = os.path.join(launcher_dir, "xdg-open")
+# It also notes whether the test had closed the box yet when it ran.
+BOX_CLOSED = os.path.join(WORK, "box-closed")
+WHEN = os.path.join(WORK, "opened-when.txt")
 with open(launcher, "w") as f:
-    f.write('#!/bin/sh\nprintf "%%s\\n" "$#" "$@" > "%s.tmp" && mv "%s.tmp" "%s"\n' % (OPENED, OPENED, OPENED))
+    f.write('#!/bin/sh\nif [ -e "%s" ]; then echo after > "%s"; else echo before > "%s"; fi\n'
+            % (BOX_CLOSED, WHEN, WHEN))
+    f.write('printf "%%s\\n" "$#" "$@" > "%s.tmp" && mv "%s.tmp" "%s"\n' % (OPENED, OPENED, OPENED))
 os.chmod(launcher, stat.S_IRWXU)
 os.environ["PATH"] = launcher_dir + os.pathsep + os.environ["PATH"]
 
@@ -50,8 +54,11 @@ def choose(console, title, path, button):
     nodes = list(walk(dialog, limit=8))
     name_box = next(n for n in nodes if n.getRole() == pyatspi.ROLE_TEXT and n.name == "File name:")
     name_box.queryEditableText().setTextContents(path)
-    time.sleep(0.3)
     press = next(n for n in nodes if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == button)
+    # The dialog enables its button once it has taken in the name.
+    wait_for("the name in the box and %r enabled" % button,
+             lambda: fresh(name_box).queryText().getText(0, -1) == path
+             and fresh(press).getState().contains(pyatspi.STATE_ENABLED))
     press.queryAction().doAction(0)
 
 
@@ -77,10 +84,12 @@ def scenario(console):
     choose(console, "Save As", os.path.join(WORK, "结果"), "Save")
     saved = os.path.join(WORK, "结果.xls")
     success = box_with(console, "信息：", "导出成功!")
-    time.sleep(0.5)
-    check(not os.path.exists(OPENED), "nothing is opened before the box is closed")
+    check(not os.path.exists(WHEN), "nothing is opened before the box is closed")
+    open(BOX_CLOSED, "w").close()
     console.close_dialog(success)
     wait_for("the launcher to run", lambda: os.path.exists(OPENED))
+    with open(WHEN) as f:
+        check(f.read().strip() == "after", "nothing is opened before the box is closed")
     with open(OPENED) as f:
         check(f.read().splitlines() == ["1", saved], "the launcher got the saved path alone")
 

@@ -29,8 +29,9 @@ wb.save(sys.argv[1])
 
 def import_workbook(console, path):
     console.press("导入表格")
-    # The file dialog opens with the file name box focused.
-    time.sleep(1.0)
+    # The file dialog opens with the file name box focused; keys typed
+    # before it has the X focus would go to the main window.
+    console.wait_file_name_box_focused()
     xdotool("type", "--delay", "20", path)
     xdotool("key", "Return")
     box = console.wait_dialog("信息：", timeout=20)

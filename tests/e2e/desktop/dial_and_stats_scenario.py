@@ -3,7 +3,6 @@ outcome button, and a statistics run from the phone ending in its box."""
 
 import datetime
 import sys
-import time
 
 from quorvel_desktop import Phone, check, other_window, run, set_clipboard, wait_for, xdotool
 
@@ -23,9 +22,12 @@ def scenario(console):
         set_clipboard("13900139000")
         xdotool("key", "ctrl+F11")
         wait_for("the safety label counting down", lambda: console.text("安全计时").startswith("等待"))
-        time.sleep(0.5)
-        check(len(phone.events("收到号码")) == 1, "no second dial inside five seconds")
+        # The hot key puts the clipboard's number in the box before it asks
+        # whether it may dial: the box shows the press was handled.
+        console.wait_text("编辑框1", "13900139000")
         console.wait_text("安全计时", "安全", timeout=8)
+        # Seconds after the refused press: a dial it had sent would be here.
+        check(len(phone.events("收到号码")) == 1, "no second dial inside five seconds")
 
     console.press("拨号")
     second = phone.wait_line("收到号码", count=2)

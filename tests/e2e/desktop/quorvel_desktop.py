@@ -163,6 +163,21 @@ class Console:
         return wait_for("a box titled %r" % title,
                         lambda: next((b for b in self.dialogs() if b[0] == title), None), timeout)
 
+    def wait_file_name_box_focused(self, timeout=20.0):
+        """Waits until a file dialog is the X server's input focus with its
+        file name box focused, so that typed keys go there; the box."""
+        def focused():
+            for i in range(fresh(self.app).childCount):
+                w = self.app.getChildAtIndex(i)
+                if w is None or w.getRole() != pyatspi.ROLE_DIALOG or w.name != focused_window_name():
+                    continue
+                for n in walk(w, limit=8):
+                    if (n.getRole() == pyatspi.ROLE_TEXT and n.name == "File name:"
+                            and fresh(n).getState().contains(pyatspi.STATE_FOCUSED)):
+                        return n
+            return None
+        return wait_for("a file dialog with the focus in its name box", focused, timeout)
+
     def close_dialog(self, box):
         for n in walk(box[2], limit=4):
             if n.getRole() == pyatspi.ROLE_PUSH_BUTTON:
@@ -211,6 +226,12 @@ def xdotool(*args):
     subprocess.run(["xdotool"] + [str(a) for a in args], check=True)
 
 
+def focused_window_name():
+    """The name of the X window that has the input focus ("" if none)."""
+    out = subprocess.run(["xdotool", "getwindowfocus", "getwindowname"], capture_output=True, text=True)
+    return out.stdout.strip() if out.returncode == 0 else ""
+
+
 class other_window:
     """A plain X window of another client that holds the keyboard focus
     while the block runs, so the console is not the active application."""
@@ -224,9 +245,13 @@ class other_window:
         self._window.set_wm_name("another application")
         self._window.map()
         self._display.sync()
-        time.sleep(0.2)
+        # Only a viewable window can take the focus (BadMatch otherwise).
+        wait_for("the other window to be viewable",
+                 lambda: self._window.get_attributes().map_state == X.IsViewable)
         self._window.set_input_focus(X.RevertToParent, X.CurrentTime)
         self._display.sync()
+        wait_for("the other window to have the focus",
+                 lambda: self._display.get_input_focus().focus == self._window)
         return self
 
     def __exit__(self, *exc):
