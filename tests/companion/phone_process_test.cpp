@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
 #include <poll.h>
 
 using quorvel::gbkFromUnicode;

@@ -14,10 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <cerrno>
 #include <memory>
-
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -67,7 +66,8 @@ private:
     static int consoleEndOf(const QTcpSocket& socket)
     {
         const auto same = [](const sockaddr_in& a, const QHostAddress& ip, quint16 port) {
-            return a.sin_family == AF_INET && ntohl(a.sin_addr.s_addr) == ip.toIPv4Address() && ntohs(a.sin_port) == port;
+            return a.sin_family == AF_INET && ntohl(a.sin_addr.s_addr) == ip.toIPv4Address()
+                   && ntohs(a.sin_port) == port;
         };
         for (int fd = 0; fd < 4096; ++fd) {
             sockaddr_in local{}, peer{};
@@ -75,7 +75,8 @@ private:
             if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) != 0
                 || ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0)
                 continue;
-            if (same(local, socket.peerAddress(), socket.peerPort()) && same(peer, socket.localAddress(), socket.localPort()))
+            if (same(local, socket.peerAddress(), socket.peerPort())
+                && same(peer, socket.localAddress(), socket.localPort()))
                 return fd;
         }
         return -1;
