@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QList>
+#include <QScopeGuard>
 
 namespace quorvel {
 namespace {
@@ -25,17 +26,23 @@ int firstFilledColumn(const QStringList& cells)
 }
 
 // Sheet rows from row 1 down to the first blank one. Events are handled
-// before each row, so a long file keeps the window alive.
+// before each row, and every few tens of milliseconds inside the reader as
+// well, so neither a long file nor a part that takes long to get through
+// (the shared strings, a run of blanks) leaves the window without an answer.
 spreadsheet::IoResult readRows(const QString& path, QList<QStringList>& rows)
 {
-    const spreadsheet::IoResult result =
-        spreadsheet::readFirstSheet(path, kCustomerColumnCount, [&rows](const QStringList& cells) {
+    spreadsheet::ReadLimits limits;
+    limits.yield = [] { QCoreApplication::processEvents(); };
+    const spreadsheet::IoResult result = spreadsheet::readFirstSheet(
+        path, kCustomerColumnCount,
+        [&rows](const QStringList& cells) {
             QCoreApplication::processEvents();
             if (firstFilledColumn(cells) < 0)
                 return false;
             rows.append(cells);
             return true;
-        });
+        },
+        limits);
     if (!result)
         rows.clear();
     return result;
@@ -72,12 +79,16 @@ void WorkbookImport::onImportClicked()
     QList<QStringList> rows;
     const spreadsheet::IoResult read = readRows(m_dialog.commonDlgGetFileName(), rows);
     if (read) {
+        // The table is exact after every row; the grid catches up in batches.
+        m_table.beginBatchedGrowth();
+        const auto announce = qScopeGuard([this] { m_table.endBatchedGrowth(); });
         m_table.gridSetRowCount(1);
-        for (const QStringList& cells : rows) {
+        for (QStringList& cells : rows) {
             // Other handlers see the table as far as it has been filled; rows
             // they add stay, and the import goes on after them.
             QCoreApplication::processEvents();
             appendRow(cells);
+            cells = QStringList(); // the table shares the texts; the list goes as it is used
         }
     }
     endWorkbookSession();
