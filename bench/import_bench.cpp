@@ -5,7 +5,9 @@
 // shown), clicked through its button, with a file chooser that answers the
 // path. Each run is a child process of its own, so its peak memory
 // (ru_maxrss) is its own. The import ends with two one-second pauses; the
-// time printed is the time beyond them.
+// time printed is the time beyond them. The console child then exports the
+// table through 导出 (also less its two pauses), and the peak memory is the
+// child's over both.
 //
 //   bench_import [rows ...]     default: 10000 100000 1000000
 #include "console/app/console.h"
@@ -98,7 +100,16 @@ int runConsole(int argc, char** argv, const char* path)
                      done ? "加载完成!" : "no 加载完成!");
         return 1;
     }
-    std::printf("%.4f %d\n", seconds, tableRows);
+    // The same table back out through 导出, to a .xlsx next to the source.
+    chooser.willChoose(QString::fromLocal8Bit(path) + QStringLiteral(".out.xlsx"));
+    timer.restart();
+    window.button(ButtonId::Export)->click();
+    const double exportSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9 - kPausesSeconds;
+    if (fakes.boxes.boxes.size() != 2 || fakes.boxes.boxes[1].text != QStringLiteral("导出成功!")) {
+        std::fprintf(stderr, "export failed\n");
+        return 1;
+    }
+    std::printf("%.4f %d %.4f\n", seconds, tableRows, exportSeconds);
     return 0;
 }
 
@@ -106,6 +117,7 @@ struct Figures {
     bool ok = false;
     double seconds = 0;
     long long rows = 0;
+    double exportSeconds = 0;
     long maxRssKb = 0;
 };
 
@@ -138,7 +150,7 @@ Figures runChild(const std::vector<std::string>& args)
     Figures figures;
     figures.maxRssKb = usage.ru_maxrss;
     figures.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0
-        && std::sscanf(text.c_str(), "%lf %lld", &figures.seconds, &figures.rows) == 2;
+        && std::sscanf(text.c_str(), "%lf %lld %lf", &figures.seconds, &figures.rows, &figures.exportSeconds) >= 2;
     return figures;
 }
 
@@ -160,8 +172,8 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     const std::string self = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath().toStdString();
     std::printf("bench_import: click on 导入表格 to 加载完成!, less the two 1 s pauses (offscreen, window shown)\n");
-    std::printf("%10s %10s %10s %12s %12s %10s %12s\n", "rows", "console s", "us/row", "console MB", "engine s",
-                "engine MB", "console/eng");
+    std::printf("%10s %10s %10s %12s %12s %10s %12s %10s\n", "rows", "console s", "us/row", "console MB",
+                "engine s", "engine MB", "console/eng", "export s");
     bool ok = true;
     for (const int rows : sizes) {
         const QString file = folder.filePath(QStringLiteral("customers-%1.xlsx").arg(rows));
@@ -179,9 +191,9 @@ int main(int argc, char** argv)
             ok = false;
             continue;
         }
-        std::printf("%10d %10.3f %10.2f %12.1f %12.3f %10.1f %11.2fx\n", rows, console.seconds,
+        std::printf("%10d %10.3f %10.2f %12.1f %12.3f %10.1f %11.2fx %10.3f\n", rows, console.seconds,
                     console.seconds * 1e6 / rows, console.maxRssKb / 1024.0, engine.seconds,
-                    engine.maxRssKb / 1024.0, console.seconds / engine.seconds);
+                    engine.maxRssKb / 1024.0, console.seconds / engine.seconds, console.exportSeconds);
         std::fflush(stdout);
     }
     return ok ? 0 : 1;

@@ -8,6 +8,7 @@
 #include "platform/spreadsheet/workbook_file.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QList>
 #include <QScopeGuard>
 
@@ -25,18 +26,29 @@ int firstFilledColumn(const QStringList& cells)
     return -1;
 }
 
-// Sheet rows from row 1 down to the first blank one. Events are handled
-// before each row, and every few tens of milliseconds inside the reader as
-// well, so neither a long file nor a part that takes long to get through
-// (the shared strings, a run of blanks) leaves the window without an answer.
+// Sheet rows from row 1 down to the first blank one. The table is not
+// touched yet, so the window is given its events by time, every few tens of
+// milliseconds, between rows and inside the reader alike: neither a long
+// file nor a part that takes long to get through (the shared strings, a run
+// of blanks) leaves it without an answer. Once per row would cost a poll of
+// every source a row, a third of the time of a large import.
 spreadsheet::IoResult readRows(const QString& path, QList<QStringList>& rows)
 {
+    constexpr qint64 kYieldEveryMs = 20;
+    QElapsedTimer sinceYield;
+    sinceYield.start();
+    const auto yield = [&sinceYield] {
+        if (sinceYield.hasExpired(kYieldEveryMs)) {
+            QCoreApplication::processEvents();
+            sinceYield.start();
+        }
+    };
     spreadsheet::ReadLimits limits;
-    limits.yield = [] { QCoreApplication::processEvents(); };
+    limits.yield = yield;
     const spreadsheet::IoResult result = spreadsheet::readFirstSheet(
         path, kCustomerColumnCount,
-        [&rows](const QStringList& cells) {
-            QCoreApplication::processEvents();
+        [&rows, &yield](const QStringList& cells) {
+            yield();
             if (firstFilledColumn(cells) < 0)
                 return false;
             rows.append(cells);

@@ -57,3 +57,52 @@ TEST(CustomerTable, AlignmentIsClippedToTheGrid)
     t.gridSetRowCount(3);
     EXPECT_EQ(t.gridGetAlignment(2, 1), CustomerTable::AlignDefault) << "new rows have the default alignment";
 }
+
+// Batched growth: the table is exact at every step, views learn of the rows
+// in a few inserts, and removals that cross what the views know stay
+// consistent for them (the tester checks every signal against rowCount()).
+TEST(CustomerTable, BatchedGrowthKeepsTheTableExactAndTellsViewsInBatches)
+{
+    CustomerTable t;
+    QAbstractItemModelTester tester(&t, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    int inserts = 0;
+    QObject::connect(&t, &QAbstractItemModel::rowsInserted, &t, [&] { ++inserts; });
+    int changedPending = 0;
+    QObject::connect(&t, &QAbstractItemModel::dataChanged, &t, [&](const QModelIndex& i) {
+        changedPending += i.row() + 1 >= t.announcedRowCount();
+    });
+
+    t.beginBatchedGrowth();
+    t.beginBatchedGrowth(); // nested
+    constexpr int kRows = 3 * CustomerTable::kAnnounceRows + 100;
+    for (int r = 1; r <= kRows; ++r) {
+        t.gridSetRowCount(r + 1);
+        t.gridSetCell(r, 0, 1, QString::number(r));
+        ASSERT_EQ(t.gridGetRowCount(), r + 1);
+        ASSERT_EQ(t.gridGetCell(r, 0), QString::number(r));
+        ASSERT_LE(t.rowCount(), r);
+    }
+    EXPECT_LT(inserts, 100) << "one insert a row";
+    EXPECT_EQ(changedPending, 0) << "a row the views do not know of changed for them";
+    EXPECT_LT(t.rowCount(), kRows);
+
+    // Cut to fewer rows than are pending only, then below what views know.
+    const int known = t.rowCount();
+    t.gridSetRowCount(known + 2);
+    EXPECT_EQ(t.rowCount(), known);
+    t.gridSetAlignment(known + 1, 0, known + 1, 3, CustomerTable::AlignRight);
+    t.gridSetRowCount(11);
+    EXPECT_EQ(t.gridGetRowCount(), 11);
+    EXPECT_EQ(t.rowCount(), 10);
+    t.gridSetRowCount(30);
+    t.gridSetCell(29, 1, 1, QStringLiteral("last"));
+    t.endBatchedGrowth();
+    t.endBatchedGrowth();
+    EXPECT_EQ(t.rowCount(), 29);
+    EXPECT_EQ(t.data(t.index(28, 1), Qt::DisplayRole).toString(), QStringLiteral("last"));
+    EXPECT_EQ(t.data(t.index(9, 0), Qt::DisplayRole).toString(), QStringLiteral("10"));
+
+    // Outside a batch every growth is announced at once.
+    t.gridSetRowCount(31);
+    EXPECT_EQ(t.rowCount(), 30);
+}
