@@ -6,8 +6,8 @@
 // path. Each run is a child process of its own, so its peak memory
 // (ru_maxrss) is its own. The import ends with two one-second pauses; the
 // time printed is the time beyond them. The console child then exports the
-// table through 导出 (also less its two pauses), and the peak memory is the
-// child's over both.
+// table through 导出 (also less its two pauses) and replaces it by 生成 of as
+// many empty rows; the peak memory is the child's over all three.
 //
 //   bench_import [rows ...]     default: 10000 100000 1000000
 #include "console/app/console.h"
@@ -109,7 +109,17 @@ int runConsole(int argc, char** argv, const char* path)
         std::fprintf(stderr, "export failed\n");
         return 1;
     }
-    std::printf("%.4f %d %.4f\n", seconds, tableRows, exportSeconds);
+    // 生成 of as many empty rows as were imported, replacing them.
+    window.editSetText(EditId::RowCount, QString::number(tableRows));
+    timer.restart();
+    window.button(ButtonId::Generate)->click();
+    QApplication::processEvents();
+    const double generateSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    if (console.table().gridGetRowCount() - 1 != tableRows || grid->model()->rowCount() != tableRows) {
+        std::fprintf(stderr, "generate failed\n");
+        return 1;
+    }
+    std::printf("%.4f %d %.4f %.4f\n", seconds, tableRows, exportSeconds, generateSeconds);
     return 0;
 }
 
@@ -118,6 +128,7 @@ struct Figures {
     double seconds = 0;
     long long rows = 0;
     double exportSeconds = 0;
+    double generateSeconds = 0;
     long maxRssKb = 0;
 };
 
@@ -150,7 +161,8 @@ Figures runChild(const std::vector<std::string>& args)
     Figures figures;
     figures.maxRssKb = usage.ru_maxrss;
     figures.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0
-        && std::sscanf(text.c_str(), "%lf %lld %lf", &figures.seconds, &figures.rows, &figures.exportSeconds) >= 2;
+        && std::sscanf(text.c_str(), "%lf %lld %lf %lf", &figures.seconds, &figures.rows, &figures.exportSeconds,
+                       &figures.generateSeconds) >= 2;
     return figures;
 }
 
@@ -172,8 +184,8 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     const std::string self = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath().toStdString();
     std::printf("bench_import: click on 导入表格 to 加载完成!, less the two 1 s pauses (offscreen, window shown)\n");
-    std::printf("%10s %10s %10s %12s %12s %10s %12s %10s\n", "rows", "console s", "us/row", "console MB",
-                "engine s", "engine MB", "console/eng", "export s");
+    std::printf("%10s %10s %10s %12s %12s %10s %12s %10s %10s\n", "rows", "console s", "us/row", "console MB",
+                "engine s", "engine MB", "console/eng", "export s", "generate s");
     bool ok = true;
     for (const int rows : sizes) {
         const QString file = folder.filePath(QStringLiteral("customers-%1.xlsx").arg(rows));
@@ -191,9 +203,10 @@ int main(int argc, char** argv)
             ok = false;
             continue;
         }
-        std::printf("%10d %10.3f %10.2f %12.1f %12.3f %10.1f %11.2fx %10.3f\n", rows, console.seconds,
+        std::printf("%10d %10.3f %10.2f %12.1f %12.3f %10.1f %11.2fx %10.3f %10.3f\n", rows, console.seconds,
                     console.seconds * 1e6 / rows, console.maxRssKb / 1024.0, engine.seconds,
-                    engine.maxRssKb / 1024.0, console.seconds / engine.seconds, console.exportSeconds);
+                    engine.maxRssKb / 1024.0, console.seconds / engine.seconds, console.exportSeconds,
+                    console.generateSeconds);
         std::fflush(stdout);
     }
     return ok ? 0 : 1;
