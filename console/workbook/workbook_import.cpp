@@ -30,8 +30,8 @@ int firstFilledColumn(const QStringList& cells)
 // touched yet, so the window is given its events by time, every few tens of
 // milliseconds, between rows and inside the reader alike: neither a long
 // file nor a part that takes long to get through (the shared strings, a run
-// of blanks) leaves it without an answer. Once per row would cost a poll of
-// every source a row, a third of the time of a large import.
+// of blanks) leaves it without an answer. Once per row here would poll every
+// event source a second time for each row, on top of the fill's own.
 spreadsheet::IoResult readRows(const QString& path, QList<QStringList>& rows)
 {
     constexpr qint64 kYieldEveryMs = 20;
