@@ -248,9 +248,10 @@ TEST_F(LargeImportTest, TheWindowHandlesEventsWhileTheWorkbookIsRead)
     EXPECT_EQ(boxes()[0].text, QStringLiteral("加载完成!"));
     EXPECT_EQ(dataRows(), (SheetRows{customer(1, "跟进1", "状态1"), customer(2, "跟进2", "状态2"),
                                      customer(3, "跟进3", "状态3")}));
-    // Four rows (three and the blank that ends them) handle events once each;
-    // the rest are the reader's own pauses for the window.
-    EXPECT_GE(ticksBeforeEmptied, 10);
+    // The part takes most of a second to get through, and the reader gives
+    // the window its events every few tens of milliseconds of it; a read
+    // that handled them only between rows gave 3 ticks here, all after it.
+    EXPECT_GE(ticksBeforeEmptied, 6);
 }
 
 } // namespace
