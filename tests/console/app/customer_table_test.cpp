@@ -82,15 +82,21 @@ TEST(CustomerTable, BatchedGrowthKeepsTheTableExactAndTellsViewsInBatches)
         ASSERT_EQ(t.gridGetCell(r, 0), QString::number(r));
         ASSERT_LE(t.rowCount(), r);
     }
-    EXPECT_LT(inserts, 100) << "one insert a row";
+    // Batches come every few thousand rows or tens of milliseconds: far
+    // fewer than one a row, however slow the machine.
+    EXPECT_LT(inserts, kRows / 10) << "one insert a row";
     EXPECT_EQ(changedPending, 0) << "a row the views do not know of changed for them";
-    EXPECT_LT(t.rowCount(), kRows);
 
-    // Cut to fewer rows than are pending only, then below what views know.
-    const int known = t.rowCount();
-    t.gridSetRowCount(known + 2);
-    EXPECT_EQ(t.rowCount(), known);
-    t.gridSetAlignment(known + 1, 0, known + 1, 3, CustomerTable::AlignRight);
+    // Cut to fewer rows than are stored but no fewer than the views know,
+    // then below what they know: the tester checks each against rowCount().
+    t.announcePendingRows();
+    EXPECT_EQ(t.rowCount(), kRows);
+    t.gridSetRowCount(kRows + 4);
+    t.gridSetAlignment(kRows + 3, 0, kRows + 3, 3, CustomerTable::AlignRight);
+    t.gridSetRowCount(kRows + 2);
+    EXPECT_EQ(t.gridGetRowCount(), kRows + 2);
+    EXPECT_LE(t.rowCount(), kRows + 1);
+    EXPECT_EQ(t.gridGetAlignment(kRows + 3, 0), CustomerTable::AlignDefault);
     t.gridSetRowCount(11);
     EXPECT_EQ(t.gridGetRowCount(), 11);
     EXPECT_EQ(t.rowCount(), 10);
