@@ -188,6 +188,9 @@ void MainWindow::buildLowerBand()
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->verticalHeader()->setDefaultSectionSize(20);
+    // Every row is 20 pixels, so scrolling by pixels looks as by rows; by
+    // rows the header recomputes every row's position after each insert.
+    m_grid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_grid->horizontalHeader()->setDefaultSectionSize(100);
     m_grid->horizontalHeader()->setFixedHeight(20);
     m_grid->horizontalHeader()->setHighlightSections(false);

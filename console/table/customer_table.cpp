@@ -10,6 +10,7 @@ QStringList kColumnHeaderTexts()
 CustomerTable::CustomerTable(QObject* parent) : QAbstractTableModel(parent)
 {
     m_rows.append(Row{});
+    m_sinceAnnounce.start();
 }
 
 void CustomerTable::gridSetRowCount(int n)
@@ -18,16 +19,53 @@ void CustomerTable::gridSetRowCount(int n)
     if (n <= 0 || n == current)
         return;
     if (n < current) {
-        beginRemoveRows({}, n - 1, current - 2);
+        // Only rows a view knows of are announced as removed; pending ones
+        // simply go.
+        const bool announcedGo = n < m_announced;
+        if (announcedGo)
+            beginRemoveRows({}, n - 1, m_announced - 2);
         m_rows.resize(n);
         for (auto it = m_alignments.begin(); it != m_alignments.end();)
             it = int(it.key() >> 8) >= n ? m_alignments.erase(it) : std::next(it);
-        endRemoveRows();
-    } else {
-        beginInsertRows({}, current - 1, n - 2);
-        m_rows.resize(n);
-        endInsertRows();
+        if (announcedGo) {
+            m_announced = n;
+            endRemoveRows();
+        }
+        return;
     }
+    m_rows.resize(n);
+    if (m_batchedGrowth == 0 || n - m_announced >= kAnnounceRows || m_sinceAnnounce.hasExpired(kAnnounceMs))
+        announcePendingRows();
+}
+
+void CustomerTable::beginBatchedGrowth()
+{
+    if (m_batchedGrowth++ == 0)
+        m_sinceAnnounce.start();
+}
+
+void CustomerTable::endBatchedGrowth()
+{
+    if (m_batchedGrowth > 0 && --m_batchedGrowth == 0)
+        announcePendingRows();
+}
+
+void CustomerTable::announcePendingRows()
+{
+    m_sinceAnnounce.start();
+    const int total = gridGetRowCount();
+    if (m_announced >= total)
+        return;
+    beginInsertRows({}, m_announced - 1, total - 2);
+    m_announced = total;
+    endInsertRows();
+}
+
+bool CustomerTable::gridCellIsEmpty(int row, int column) const
+{
+    if (row < 0 || row >= gridGetRowCount() || column < 0 || column >= kCustomerColumnCount)
+        return true;
+    return m_rows[row][column].isEmpty();
 }
 
 QString CustomerTable::gridGetCell(int row, int column) const
@@ -69,7 +107,8 @@ void CustomerTable::cellChanged(int row, int column)
 {
     if (row == 0) {
         emit headerDataChanged(Qt::Horizontal, column, column);
-    } else {
+    } else if (row < m_announced) { // a pending row reaches the views whole
+
         const QModelIndex i = index(row - 1, column);
         emit dataChanged(i, i);
     }
@@ -77,7 +116,7 @@ void CustomerTable::cellChanged(int row, int column)
 
 int CustomerTable::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : gridGetRowCount() - 1;
+    return parent.isValid() ? 0 : m_announced - 1;
 }
 
 int CustomerTable::columnCount(const QModelIndex& parent) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -34,6 +35,9 @@ public:
     // empty rows; the rows that remain keep their texts.
     void gridSetRowCount(int n);
     QString gridGetCell(int row, int column) const;
+    // Read in place, without copying the text out: the batch scan asks this
+    // of every row on every tick.
+    bool gridCellIsEmpty(int row, int column) const;
     // Kind 1 is text, the only kind the grid holds. Outside the table: ignored.
     void gridSetCell(int row, int column, int kind, const QString& text);
     void gridSetCell(int row, CustomerColumn column, const QString& text)
@@ -45,6 +49,23 @@ public:
     void gridSetAlignment(int firstRow, int firstColumn, int lastRow, int lastColumn, int alignment);
     // The alignment set on a cell, AlignDefault when none was.
     int gridGetAlignment(int row, int column) const;
+
+    // Between these two calls (they nest) rows appended to the table are
+    // stored at once, so every reader of the table sees it exact, but views
+    // learn of them in batches: every kAnnounceRows rows or kAnnounceMs
+    // milliseconds, and at the end. One insert per row made a view relayout
+    // and repaint after each row, about 3 ms a row in the real grid.
+    void beginBatchedGrowth();
+    void endBatchedGrowth();
+    // Tells the views now of every row they do not know yet, for example
+    // before the grid selects a row that may be among them.
+    void announcePendingRows();
+    // The rows a view knows of, the header included; gridGetRowCount() when
+    // nothing is pending.
+    int announcedRowCount() const { return m_announced; }
+
+    static constexpr int kAnnounceRows = 4096;
+    static constexpr int kAnnounceMs = 40;
 
     // QAbstractItemModel
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -61,6 +82,11 @@ private:
 
     QList<Row> m_rows;                 // m_rows[0] is the header
     QHash<quint64, int> m_alignments;  // only cells given an alignment
+    // The Qt model shows m_rows[1 .. m_announced - 1]; rows past it are
+    // stored but not yet announced (only while growth is batched).
+    int m_announced = 1;
+    int m_batchedGrowth = 0;
+    QElapsedTimer m_sinceAnnounce;
 };
 
 } // namespace quorvel

@@ -8,7 +8,9 @@
 #include "platform/spreadsheet/workbook_file.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QList>
+#include <QScopeGuard>
 
 namespace quorvel {
 namespace {
@@ -24,18 +26,35 @@ int firstFilledColumn(const QStringList& cells)
     return -1;
 }
 
-// Sheet rows from row 1 down to the first blank one. Events are handled
-// before each row, so a long file keeps the window alive.
+// Sheet rows from row 1 down to the first blank one. The table is not
+// touched yet, so the window is given its events by time, every few tens of
+// milliseconds, between rows and inside the reader alike: neither a long
+// file nor a part that takes long to get through (the shared strings, a run
+// of blanks) leaves it without an answer. Once per row here would poll every
+// event source a second time for each row, on top of the fill's own.
 spreadsheet::IoResult readRows(const QString& path, QList<QStringList>& rows)
 {
-    const spreadsheet::IoResult result =
-        spreadsheet::readFirstSheet(path, kCustomerColumnCount, [&rows](const QStringList& cells) {
+    constexpr qint64 kYieldEveryMs = 20;
+    QElapsedTimer sinceYield;
+    sinceYield.start();
+    const auto yield = [&sinceYield] {
+        if (sinceYield.hasExpired(kYieldEveryMs)) {
             QCoreApplication::processEvents();
+            sinceYield.start();
+        }
+    };
+    spreadsheet::ReadLimits limits;
+    limits.yield = yield;
+    const spreadsheet::IoResult result = spreadsheet::readFirstSheet(
+        path, kCustomerColumnCount,
+        [&rows, &yield](const QStringList& cells) {
+            yield();
             if (firstFilledColumn(cells) < 0)
                 return false;
             rows.append(cells);
             return true;
-        });
+        },
+        limits);
     if (!result)
         rows.clear();
     return result;
@@ -72,12 +91,16 @@ void WorkbookImport::onImportClicked()
     QList<QStringList> rows;
     const spreadsheet::IoResult read = readRows(m_dialog.commonDlgGetFileName(), rows);
     if (read) {
+        // The table is exact after every row; the grid catches up in batches.
+        m_table.beginBatchedGrowth();
+        const auto announce = qScopeGuard([this] { m_table.endBatchedGrowth(); });
         m_table.gridSetRowCount(1);
-        for (const QStringList& cells : rows) {
+        for (QStringList& cells : rows) {
             // Other handlers see the table as far as it has been filled; rows
             // they add stay, and the import goes on after them.
             QCoreApplication::processEvents();
             appendRow(cells);
+            cells = QStringList(); // the table shares the texts; the list goes as it is used
         }
     }
     endWorkbookSession();

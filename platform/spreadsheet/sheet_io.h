@@ -35,6 +35,12 @@ struct ReadLimits {
     qint64 maxStringBytes = 32 * 1024 * 1024;        // one string
     int maxRows = 1048576;
     int maxColumns = 16384;
+    // One XML token (a tag with its attributes, a comment): far beyond any
+    // real cell, and a bound on the time an unfinished token costs the parser.
+    qint64 maxTokenBytes = 8 * 1024 * 1024;
+    // Called every few tens of milliseconds while a part is read, so that a
+    // reader on the user-interface thread can handle its events meanwhile.
+    std::function<void()> yield;
 };
 
 } // namespace quorvel::spreadsheet

@@ -29,6 +29,7 @@ public:
 
     bool contains(const QString& partName) const;
     IoResult readPart(const QString& partName, const ChunkSink& sink);
+    const ReadLimits& limits() const { return m_limits; }
 
 private:
     IoResult checkEntryCount();

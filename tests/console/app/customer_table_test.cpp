@@ -57,3 +57,58 @@ TEST(CustomerTable, AlignmentIsClippedToTheGrid)
     t.gridSetRowCount(3);
     EXPECT_EQ(t.gridGetAlignment(2, 1), CustomerTable::AlignDefault) << "new rows have the default alignment";
 }
+
+// Batched growth: the table is exact at every step, views learn of the rows
+// in a few inserts, and removals that cross what the views know stay
+// consistent for them (the tester checks every signal against rowCount()).
+TEST(CustomerTable, BatchedGrowthKeepsTheTableExactAndTellsViewsInBatches)
+{
+    CustomerTable t;
+    QAbstractItemModelTester tester(&t, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    int inserts = 0;
+    QObject::connect(&t, &QAbstractItemModel::rowsInserted, &t, [&] { ++inserts; });
+    int changedPending = 0;
+    QObject::connect(&t, &QAbstractItemModel::dataChanged, &t, [&](const QModelIndex& i) {
+        changedPending += i.row() + 1 >= t.announcedRowCount();
+    });
+
+    t.beginBatchedGrowth();
+    t.beginBatchedGrowth(); // nested
+    constexpr int kRows = 3 * CustomerTable::kAnnounceRows + 100;
+    for (int r = 1; r <= kRows; ++r) {
+        t.gridSetRowCount(r + 1);
+        t.gridSetCell(r, 0, 1, QString::number(r));
+        ASSERT_EQ(t.gridGetRowCount(), r + 1);
+        ASSERT_EQ(t.gridGetCell(r, 0), QString::number(r));
+        ASSERT_LE(t.rowCount(), r);
+    }
+    // Batches come every few thousand rows or tens of milliseconds: far
+    // fewer than one a row, however slow the machine.
+    EXPECT_LT(inserts, kRows / 10) << "one insert a row";
+    EXPECT_EQ(changedPending, 0) << "a row the views do not know of changed for them";
+
+    // Cut to fewer rows than are stored but no fewer than the views know,
+    // then below what they know: the tester checks each against rowCount().
+    t.announcePendingRows();
+    EXPECT_EQ(t.rowCount(), kRows);
+    t.gridSetRowCount(kRows + 4);
+    t.gridSetAlignment(kRows + 3, 0, kRows + 3, 3, CustomerTable::AlignRight);
+    t.gridSetRowCount(kRows + 2);
+    EXPECT_EQ(t.gridGetRowCount(), kRows + 2);
+    EXPECT_LE(t.rowCount(), kRows + 1);
+    EXPECT_EQ(t.gridGetAlignment(kRows + 3, 0), CustomerTable::AlignDefault);
+    t.gridSetRowCount(11);
+    EXPECT_EQ(t.gridGetRowCount(), 11);
+    EXPECT_EQ(t.rowCount(), 10);
+    t.gridSetRowCount(30);
+    t.gridSetCell(29, 1, 1, QStringLiteral("last"));
+    t.endBatchedGrowth();
+    t.endBatchedGrowth();
+    EXPECT_EQ(t.rowCount(), 29);
+    EXPECT_EQ(t.data(t.index(28, 1), Qt::DisplayRole).toString(), QStringLiteral("last"));
+    EXPECT_EQ(t.data(t.index(9, 0), Qt::DisplayRole).toString(), QStringLiteral("10"));
+
+    // Outside a batch every growth is announced at once.
+    t.gridSetRowCount(31);
+    EXPECT_EQ(t.rowCount(), 30);
+}

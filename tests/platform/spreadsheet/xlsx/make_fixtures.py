@@ -206,6 +206,17 @@ def zip_bombs(directory):
     patch_entry(lying, "xl/worksheets/sheet1.xml", claim_small)
 
 
+def long_tokens(good, hostile):
+    # One token (here a start tag) past the 8 MB bound is refused...
+    attribute = '<row r="1"><c r="A1" t="inlineStr" x="%s"><is><t>x</t></is></c></row>' % ("x" * (16 * 1024 * 1024))
+    simple_package(os.path.join(hostile, "long_attribute.xlsx"), sheet_xml(attribute))
+    # ...while long runs of text and of blanks between rows are not tokens.
+    runs = ('<row r="1"><c r="A1" t="inlineStr"><is><t>%s</t></is></c></row>%s'
+            '<row r="2"><c r="B2" t="inlineStr"><is><t>after</t></is></c></row>'
+            % ("t" * (9 * 1024 * 1024), " " * (20 * 1024 * 1024)))
+    simple_package(os.path.join(good, "long_runs.xlsx"), sheet_xml(runs))
+
+
 def encrypted_entry(path):
     simple_package(path, sheet_xml('<row r="1"><c><v>1</v></c></row>'), method=zipfile.ZIP_STORED)
 
@@ -242,6 +253,7 @@ def main():
     openpyxl_empty(os.path.join(good, "empty.xlsx"))
     openpyxl_1904(os.path.join(good, "date1904.xlsx"))
     crafted(os.path.join(good, "crafted.xlsx"))
+    long_tokens(good, bad)
     crafted(os.path.join(good, "crafted_stored.xlsx"), zipfile.ZIP_STORED)  # easy for a fuzzer to mutate
     strict(os.path.join(good, "strict.xlsx"))
     stops_at_blank_row(os.path.join(good, "stops_at_blank_row.xlsx"))

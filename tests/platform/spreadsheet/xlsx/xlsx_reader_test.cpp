@@ -160,6 +160,7 @@ TEST(XlsxReader, RefusesDamagedAndHostileFilesWithAClearMessage)
         {"good/crafted.xlsx", limitsWith(&ReadLimits::maxStrings, 2), "文字过多"},
         {"good/values.xlsx", limitsWith(&ReadLimits::maxStringBytes, 8000), "文字过长"},
         {"good/does_not_exist.xlsx", {}, "文件不存在"},
+        {"hostile/long_attribute.xlsx", {}, "一个XML记号超过8 MB"},
     };
     for (const auto& c : cases) {
         const Reading reading = readAll(fixturePath(c.file), false, c.limits);
@@ -167,6 +168,15 @@ TEST(XlsxReader, RefusesDamagedAndHostileFilesWithAClearMessage)
         EXPECT_TRUE(reading.result.error.contains(QString::fromUtf8(c.message)))
             << c.file << ": " << reading.result.error.toStdString();
     }
+}
+
+TEST(XlsxReader, LongTextsAndRunsOfBlanksAreNoOverlongToken)
+{
+    const Reading reading = readAll(fixturePath("good/long_runs.xlsx"));
+    ASSERT_TRUE(reading.result.ok) << reading.result.error.toStdString();
+    ASSERT_EQ(reading.rows.size(), 2u);
+    EXPECT_EQ(reading.rows[0][0], std::string(9 * 1024 * 1024, 't'));
+    EXPECT_EQ(reading.rows[1], (std::vector<std::string>{"", "after", "", ""}));
 }
 
 TEST(XlsxReader, RandomBytesReachingTheXlsxReaderAreRefused)
