@@ -62,6 +62,7 @@ private:
     void buildUpperBand();
     void buildLowerBand();
     void buildOutcomeButtons();
+    void nameForAssistiveTechnology();
     QLabel* label(LabelId id) const;
     QLineEdit* edit(EditId id) const;
     void applyOuterSize();
