@@ -231,6 +231,7 @@ void MainWindow::buildLowerBand()
     // of a text as fits, never an elision mark in its place (">>>" must stay
     // readable); the whole text comes as a tooltip.
     m_grid->setTextElideMode(Qt::ElideNone);
+    m_grid->setWordWrap(false); // a wrapped cell elides its last line whatever the mode
     m_grid->horizontalHeader()->setTextElideMode(Qt::ElideNone);
     new GridTextTips(m_grid);
     // Tab leaves the grid, as it leaves every other control.

@@ -3,6 +3,7 @@
 // the controls and the names a screen reader reads.
 #include "console/app/console.h"
 #include "console/app/event_bindings.h"
+#include "console/app/grid_text_tips.h"
 #include "console/app/main_window.h"
 #include "platform/desktop/qt_chinese_translation.h"
 #include "platform/desktop/qt_file_chooser.h"
@@ -207,9 +208,26 @@ TEST_F(WindowLookTest, StatusColumnShowsThreeMarksAndCutTextsComeAsTooltips)
     const QImage painted = grid->viewport()->grab(cell).toImage();
     EXPECT_EQ(darkColumnRuns(painted), 3) << "\">>>\", not \">…\"";
 
+    // Had the grid elided the follow-up note, it would paint the same as the
+    // literal text "已联…".
+    const QRect note = grid->visualRect(t.index(0, 2)).adjusted(1, 1, -1, -1);
+    const QImage wholeNote = grid->viewport()->grab(note).toImage();
+    t.gridSetCell(1, CustomerColumn::FollowUp, QStringLiteral("已联…"));
+    QCoreApplication::processEvents();
+    EXPECT_NE(grid->viewport()->grab(note).toImage(), wholeNote) << "the note shows as much as fits, unelided";
+
+    GridTextTips tips(grid);
+    EXPECT_EQ(tips.cellTip(note.center()), QString()) << "a text that fits has no tip";
+    t.gridSetCell(1, CustomerColumn::FollowUp, QStringLiteral("已联系，下周再打"));
+    EXPECT_EQ(tips.cellTip(note.center()), QStringLiteral("已联系，下周再打")) << "a cut cell gives its whole text";
+    EXPECT_EQ(tips.cellTip(grid->visualRect(t.index(0, 1)).center()), QString()) << "an empty cell has no tip";
+
     const QRect header(grid->horizontalHeader()->sectionViewportPosition(3), 0, 30, 20);
     EXPECT_GE(darkColumnRuns(grid->horizontalHeader()->viewport()->grab(header.adjusted(1, 2, -1, -2)).toImage()), 2)
         << "状态 shows as far as it fits, not as an elision mark";
+    const int followUp = grid->horizontalHeader()->sectionViewportPosition(2) + 25;
+    EXPECT_EQ(tips.headerTip(QPoint(followUp, 10)), QStringLiteral("跟进记录")) << "cut in its 50 pixels";
+    EXPECT_EQ(tips.headerTip(QPoint(95, 10)), QString()) << "名称 fits";
 }
 
 TEST_F(WindowLookTest, TabLeavesTheGridAndRunsThroughTheOutcomeButtons)
