@@ -1,6 +1,7 @@
 #include "console/app/main_window.h"
 
 #include "console/app/grid_text_tips.h"
+#include "console/app/typed_digits_filter.h"
 #include "console/table/customer_table.h"
 #include "platform/desktop/x11_frame_extents.h"
 
@@ -10,7 +11,6 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -75,28 +75,6 @@ W* place(QWidget* parent, const char* name, int x, int y, int width, int height)
     return w;
 }
 
-// Of the characters typed, only digits and "-" reach the box; control keys
-// (Backspace, the arrows, Ctrl+V) pass, so pasted text is not filtered.
-class TypedDigitsFilter final : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            const QString text = key->text();
-            if (!text.isEmpty() && text.at(0).isPrint() && !key->matches(QKeySequence::Paste)) {
-                for (const QChar c : text)
-                    if (!(c.isDigit() && c.unicode() < 0x80) && c != QLatin1Char('-'))
-                        return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent)
@@ -111,6 +89,9 @@ MainWindow::MainWindow(QWidget* parent)
     buildLowerBand();
     buildOutcomeButtons();
     nameForAssistiveTechnology();
+    m_bandCover = new QWidget(this);
+    m_bandCover->setAutoFillBackground(true);
+    m_bandCover->hide();
     move(50, 50);
     applyOuterSize();
 }
@@ -361,7 +342,21 @@ void MainWindow::applyOuterSize()
 {
     // The operator cannot resize the window: its size is fixed at the client
     // size that gives the requested outer size.
-    setFixedSize(m_outerSize - frameExtent());
+    const QSize client = m_outerSize - frameExtent();
+    setFixedSize(client);
+    // A thin frame (openbox: 1 pixel and a 20-pixel caption) leaves a client
+    // area of 158 pixels in the compact window, and the top of the row at 152
+    // would show under the upper band. Cover what lies below the band until
+    // the window is tall enough for the whole row.
+    constexpr int kUpperBandBottom = 148;
+    constexpr int kLowerRowBottom = 176;
+    if (client.height() > kUpperBandBottom && client.height() < kLowerRowBottom) {
+        m_bandCover->setGeometry(0, kUpperBandBottom, client.width(), client.height() - kUpperBandBottom);
+        m_bandCover->raise();
+        m_bandCover->show();
+    } else {
+        m_bandCover->hide();
+    }
 }
 
 void MainWindow::showEvent(QShowEvent* event)

@@ -75,6 +75,7 @@ private:
     QCheckBox* m_batchMode = nullptr;
     QDateEdit* m_date = nullptr;
     QTableView* m_grid = nullptr;
+    QWidget* m_bandCover = nullptr;
     QSize m_outerSize{434, 636};
 };
 

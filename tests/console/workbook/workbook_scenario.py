@@ -48,10 +48,11 @@ def file_dialog(console, title):
 def choose(console, title, path, button):
     dialog = file_dialog(console, title)
     nodes = list(walk(dialog, limit=8))
-    name_box = next(n for n in nodes if n.getRole() == pyatspi.ROLE_TEXT and n.name == "File name:")
+    # The dialog speaks Chinese: 文件名称(N): and 打开(O) / 保存(S).
+    name_box = next(n for n in nodes if n.getRole() == pyatspi.ROLE_TEXT and n.name.startswith("文件名称"))
     name_box.queryEditableText().setTextContents(path)
     time.sleep(0.3)
-    press = next(n for n in nodes if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == button)
+    press = next(n for n in nodes if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name.startswith(button))
     press.queryAction().doAction(0)
 
 
@@ -65,7 +66,7 @@ def scenario(console):
     workbook_tool("write", source, data=json.dumps({"sheets": [ROWS]}))
 
     console.press("导入表格")
-    choose(console, "Open", source, "Open")
+    choose(console, "打开", source, "打开")
     done = box_with(console, "信息：", "加载完成!")
     check(console.grid_rows() == 2, "two rows imported, not %d" % console.grid_rows())
     for r, row in enumerate(ROWS, start=1):
@@ -74,7 +75,7 @@ def scenario(console):
     console.close_dialog(done)
 
     console.press("导出")
-    choose(console, "Save As", os.path.join(WORK, "结果"), "Save")
+    choose(console, "另存为", os.path.join(WORK, "结果"), "保存")
     saved = os.path.join(WORK, "结果.xls")
     success = box_with(console, "信息：", "导出成功!")
     time.sleep(0.5)
