@@ -13,7 +13,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -49,8 +48,9 @@ void setFontPixels(QWidget* w, int pixels, bool bold)
 
 constexpr const char* kDateFormat = "yyyy年M月d日";
 
-// The widest date the box can hold at the font's size: when it does not fit
-// beside the drop-down button, the font steps down a pixel at a time.
+// The widest date of the range ("2088年12月28日") must fit beside the
+// drop-down button in the box's 112 pixels; where the font is too large for
+// that, it steps down a pixel at a time (12 pixels fit with WenQuanYi).
 void fitDateText(QDateEdit* date)
 {
     const QString widest = QDate(2088, 12, 28).toString(QString::fromUtf8(kDateFormat));
