@@ -9,6 +9,20 @@ namespace {
 constexpr int kSizeColumn = 1;
 constexpr int kDateColumn = 3;
 
+QString sizeText(qint64 bytes)
+{
+    if (bytes < 1024)
+        return QStringLiteral("%1 字节").arg(bytes);
+    static const char* const kUnits[] = {"KB", "MB", "GB", "TB"};
+    double value = double(bytes) / 1024;
+    int unit = 0;
+    while (value >= 1024 && unit < 3) {
+        value /= 1024;
+        ++unit;
+    }
+    return QLocale().toString(value, 'f', 2) + QLatin1Char(' ') + QLatin1String(kUnits[unit]);
+}
+
 } // namespace
 
 QVariant FileDetailsProxy::data(const QModelIndex& index, int role) const
@@ -21,7 +35,7 @@ QVariant FileDetailsProxy::data(const QModelIndex& index, int role) const
         return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
     if (files->isDir(source))
         return QIdentityProxyModel::data(index, role);
-    return QLocale().formattedDataSize(files->size(source), 2, QLocale::DataSizeTraditionalFormat);
+    return sizeText(files->size(source));
 }
 
 } // namespace quorvel

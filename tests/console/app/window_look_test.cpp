@@ -5,6 +5,7 @@
 #include "console/app/event_bindings.h"
 #include "console/app/grid_text_tips.h"
 #include "console/app/main_window.h"
+#include "platform/desktop/file_details_proxy.h"
 #include "platform/desktop/qt_chinese_translation.h"
 #include "platform/desktop/qt_file_chooser.h"
 #include "platform/desktop/qt_message_boxes.h"
@@ -16,6 +17,7 @@
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -177,6 +179,35 @@ TEST_F(WindowLookTest, FileDialogIsChineseAndAsksBeforeReplacingInChinese)
     EXPECT_TRUE(questionButtons.join(QLatin1Char('|')).contains(QStringLiteral("是")))
         << questionButtons.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(questionButtons.join(QLatin1Char('|')).contains(QStringLiteral("否")));
+}
+
+TEST(FileDetailsProxy, SizesAndDatesReadAsOnAChineseDesktop)
+{
+    ASSERT_TRUE(installQtChineseTranslation(*qApp));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const struct {
+        const char* name;
+        qint64 bytes;
+        const char* shown;
+    } files[] = {{"a.xls", 5, "5 字节"}, {"b.xls", 5620, "5.49 KB"}, {"c.xls", 3000000, "2.86 MB"}};
+    for (const auto& f : files) {
+        QFile file(dir.filePath(QString::fromUtf8(f.name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(f.bytes));
+    }
+    QFileSystemModel model;
+    const QModelIndex root = model.setRootPath(dir.path());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.rowCount(root) == 3; }, 10000));
+    FileDetailsProxy proxy;
+    proxy.setSourceModel(&model);
+    for (const auto& f : files) {
+        const QModelIndex name = proxy.mapFromSource(model.index(dir.filePath(QString::fromUtf8(f.name))));
+        EXPECT_EQ(name.siblingAtColumn(1).data().toString(), QString::fromUtf8(f.shown)) << f.name;
+        const QDateTime modified = model.lastModified(proxy.mapToSource(name));
+        EXPECT_EQ(name.siblingAtColumn(3).data().toString(),
+                  QLocale(QLocale::Chinese, QLocale::China).toString(modified, QLocale::ShortFormat));
+    }
 }
 
 TEST_F(WindowLookTest, DateBoxShowsTheWholeChineseDateFocusedOrNot)
