@@ -4,6 +4,7 @@
 #include "console/app/event_bindings.h"
 #include "console/app/main_window.h"
 #include "platform/desktop/clock.h"
+#include "platform/desktop/qt_chinese_translation.h"
 #include "platform/desktop/qt_clipboard.h"
 #include "platform/desktop/qt_file_chooser.h"
 #include "platform/desktop/qt_message_boxes.h"
@@ -32,6 +33,7 @@ int consoleEntry(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
     // Closing the window ends the console at once: nothing asks, nothing is saved.
     QApplication::setQuitOnLastWindowClosed(true);
+    installQtChineseTranslation(app);
 
     programStartup();
 

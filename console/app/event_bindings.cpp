@@ -17,8 +17,11 @@ void bindEvents(MainWindow& window, Console& console)
     QObject::connect(window.button(ButtonId::Export), &QAbstractButton::clicked, &console,
                      [&console] { console.onExportClicked(); });
 
-    // A check box's click arrives after it has toggled, so handlers read the new state.
-    QObject::connect(window.checkBox(CheckBoxId::Topmost), &QCheckBox::clicked, &console,
+    // A check box's handlers run on toggled, which comes after the box has
+    // changed its tick, so they read the new state. It is raised by a click,
+    // by the space bar and by assistive technology's Toggle action alike
+    // (the last raises no clicked); the console itself never sets the boxes.
+    QObject::connect(window.checkBox(CheckBoxId::Topmost), &QCheckBox::toggled, &console,
                      [&console] { console.onTopmostToggled(); });
 
     bindConsoleEvents(console);
@@ -34,7 +37,7 @@ void bindEvents(MainWindow& window, Console& console)
         onClick(outcomeButton(n), [&editor, n] { editor.onOutcomeKeyClicked(n); });
     onClick(ButtonId::BatchDial, [&batch] { batch.batchDialStep(); });
     onClick(ButtonId::Pause, [&batch] { batch.pauseBatch(); });
-    QObject::connect(window.checkBox(CheckBoxId::BatchMode), &QCheckBox::clicked, &console,
+    QObject::connect(window.checkBox(CheckBoxId::BatchMode), &QCheckBox::toggled, &console,
                      [&batch] { batch.onBatchModeToggled(); });
 }
 

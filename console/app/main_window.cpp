@@ -1,19 +1,24 @@
 #include "console/app/main_window.h"
 
+#include "console/app/grid_text_tips.h"
+#include "console/app/typed_digits_filter.h"
 #include "console/table/customer_table.h"
+#include "platform/desktop/x11_frame_extents.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
 #include <QWindow>
+
+#include <limits>
 
 namespace quorvel {
 namespace {
@@ -26,6 +31,9 @@ void setTextColour(QWidget* w, Rgb rgb)
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         p.setColor(group, QPalette::WindowText, QColor(QRgb(rgb)));
         p.setColor(group, QPalette::Text, QColor(QRgb(rgb)));
+        // The window's background role is Button, so its labels inherit it
+        // and paint their text with ButtonText.
+        p.setColor(group, QPalette::ButtonText, QColor(QRgb(rgb)));
     }
     w->setPalette(p);
 }
@@ -38,6 +46,24 @@ void setFontPixels(QWidget* w, int pixels, bool bold)
     w->setFont(f);
 }
 
+constexpr const char* kDateFormat = "yyyy年M月d日";
+
+// The widest date of the range ("2088年12月28日") must fit beside the
+// drop-down button in the box's 112 pixels; where the font is too large for
+// that, it steps down a pixel at a time (12 pixels fit with WenQuanYi).
+void fitDateText(QDateEdit* date)
+{
+    const QString widest = QDate(2088, 12, 28).toString(QString::fromUtf8(kDateFormat));
+    QFont f = date->font();
+    if (f.pixelSize() < 0)
+        f.setPixelSize(QFontInfo(f).pixelSize());
+    constexpr int kButtonAndMargins = 28;
+    const int room = date->width() - kButtonAndMargins;
+    while (f.pixelSize() > 9 && QFontMetrics(f).horizontalAdvance(widest) > room)
+        f.setPixelSize(f.pixelSize() - 1);
+    date->setFont(f);
+}
+
 template <typename W>
 W* place(QWidget* parent, const char* name, int x, int y, int width, int height)
 {
@@ -48,28 +74,6 @@ W* place(QWidget* parent, const char* name, int x, int y, int width, int height)
     w->setGeometry(x, y, width, height);
     return w;
 }
-
-// Of the characters typed, only digits and "-" reach the box; control keys
-// (Backspace, the arrows, Ctrl+V) pass, so pasted text is not filtered.
-class TypedDigitsFilter final : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            const QString text = key->text();
-            if (!text.isEmpty() && text.at(0).isPrint() && !key->matches(QKeySequence::Paste)) {
-                for (const QChar c : text)
-                    if (!(c.isDigit() && c.unicode() < 0x80) && c != QLatin1Char('-'))
-                        return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 } // namespace
 
@@ -84,6 +88,10 @@ MainWindow::MainWindow(QWidget* parent)
     buildUpperBand();
     buildLowerBand();
     buildOutcomeButtons();
+    nameForAssistiveTechnology();
+    m_bandCover = new QWidget(this);
+    m_bandCover->setAutoFillBackground(true);
+    m_bandCover->hide();
     move(50, 50);
     applyOuterSize();
 }
@@ -117,6 +125,9 @@ void MainWindow::buildUpperBand()
     number->setEnabled(false);
     number->setFrame(false);
     number->setAlignment(Qt::AlignCenter);
+    // QLineEdit cuts at 32,767 characters by default; the box shows whatever
+    // the clipboard held, unchanged, and sends it on.
+    number->setMaxLength(std::numeric_limits<int>::max());
     setTextColour(number, rgb(0, 136, 255));
     {
         QPalette p = number->palette();
@@ -143,8 +154,12 @@ void MainWindow::buildUpperBand()
     m_date = place<QDateEdit>(this, "日期框", 8, 120, 112, 24);
     m_date->setCalendarPopup(true);
     m_date->setDateRange(QDate(2000, 12, 30), QDate(2099, 12, 30));
-    m_date->setDisplayFormat(QLocale::system().dateFormat(QLocale::LongFormat));
+    // The Chinese long date without the weekday, whatever the system's
+    // locale: the statistics count this date, so it must read whole in 112
+    // pixels, focused or not.
+    m_date->setDisplayFormat(QString::fromUtf8(kDateFormat));
     m_date->setDate(QDate::currentDate());
+    fitDateText(m_date);
 
     auto* import = place<QPushButton>(this, "导入表格", 136, 120, 56, 24);
     import->setText(QStringLiteral("导入表格"));
@@ -196,6 +211,15 @@ void MainWindow::buildLowerBand()
     m_grid->horizontalHeader()->setHighlightSections(false);
     m_grid->setGridStyle(Qt::SolidLine);
     m_grid->setStyleSheet(QStringLiteral("QTableView { gridline-color: #C0C0C0; background: white; color: black; }"));
+    // The status column is 30 pixels wide and 跟进记录 gets 50: show as much
+    // of a text as fits, never an elision mark in its place (">>>" must stay
+    // readable); the whole text comes as a tooltip.
+    m_grid->setTextElideMode(Qt::ElideNone);
+    m_grid->setWordWrap(false); // a wrapped cell elides its last line whatever the mode
+    m_grid->horizontalHeader()->setTextElideMode(Qt::ElideNone);
+    new GridTextTips(m_grid);
+    // Tab leaves the grid, as it leaves every other control.
+    m_grid->setTabKeyNavigation(false);
 }
 
 void MainWindow::buildOutcomeButtons()
@@ -207,6 +231,21 @@ void MainWindow::buildOutcomeButtons()
         w->setText(QString::fromUtf8(captions[i]));
         m_buttons[outcomeButton(i + 1)] = w;
     }
+}
+
+void MainWindow::nameForAssistiveTechnology()
+{
+    // Labels, check boxes and most buttons are read by their captions; these
+    // controls show no caption of their own, or share one.
+    const struct {
+        const char* control;
+        const char* name;
+    } names[] = {
+        {"编辑框1", "号码"},        {"拨号", "拨号"},         {"日期框", "统计日期"},
+        {"编辑框2", "生成行数"},    {"批量_拨号", "批量拨号"}, {"高级表格1", "客户表格"},
+    };
+    for (const auto& n : names)
+        findChild<QWidget*>(QString::fromUtf8(n.control))->setAccessibleName(QString::fromUtf8(n.name));
 }
 
 void MainWindow::setCustomerTable(CustomerTable& table)
@@ -288,6 +327,13 @@ void MainWindow::windowSetWidth(int pixels)
 
 QSize MainWindow::frameExtent() const
 {
+    // What the window manager reports is the frame it has drawn; Qt's own
+    // frame geometry misses part of some frames (openbox's 1-pixel border
+    // and 20-pixel caption), and the row at top 152 would show through.
+    if (isVisible() && windowHandle()) {
+        if (const auto extents = x11FrameExtents(*windowHandle()); extents && !extents->isNull())
+            return QSize(extents->left() + extents->right(), extents->top() + extents->bottom());
+    }
     const QRect frame = frameGeometry();
     const QRect client = geometry();
     if (isVisible() && frame.size() != client.size())
@@ -299,7 +345,21 @@ void MainWindow::applyOuterSize()
 {
     // The operator cannot resize the window: its size is fixed at the client
     // size that gives the requested outer size.
-    setFixedSize(m_outerSize - frameExtent());
+    const QSize client = m_outerSize - frameExtent();
+    setFixedSize(client);
+    // A thin frame (openbox: 1 pixel and a 20-pixel caption) leaves a client
+    // area of 158 pixels in the compact window, and the top of the row at 152
+    // would show under the upper band. Cover what lies below the band until
+    // the window is tall enough for the whole row.
+    constexpr int kUpperBandBottom = 148;
+    constexpr int kLowerRowBottom = 176;
+    if (client.height() > kUpperBandBottom && client.height() < kLowerRowBottom) {
+        m_bandCover->setGeometry(0, kUpperBandBottom, client.width(), client.height() - kUpperBandBottom);
+        m_bandCover->raise();
+        m_bandCover->show();
+    } else {
+        m_bandCover->hide();
+    }
 }
 
 void MainWindow::showEvent(QShowEvent* event)

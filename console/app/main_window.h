@@ -62,6 +62,7 @@ private:
     void buildUpperBand();
     void buildLowerBand();
     void buildOutcomeButtons();
+    void nameForAssistiveTechnology();
     QLabel* label(LabelId id) const;
     QLineEdit* edit(EditId id) const;
     void applyOuterSize();
@@ -74,6 +75,7 @@ private:
     QCheckBox* m_batchMode = nullptr;
     QDateEdit* m_date = nullptr;
     QTableView* m_grid = nullptr;
+    QWidget* m_bandCover = nullptr;
     QSize m_outerSize{434, 636};
 };
 

@@ -1,5 +1,7 @@
 #include "platform/desktop/qt_file_chooser.h"
 
+#include "platform/desktop/file_details_proxy.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -13,6 +15,7 @@ void setUp(QFileDialog& dialog, const FileChooser::Request& request)
     const bool save = request.mode == FileChooser::Mode::Save;
     dialog.setObjectName(QStringLiteral("fileDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new FileDetailsProxy(&dialog));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // Open: the dialog refuses a name that is not there. Save: it asks before
     // it takes an existing file.

@@ -4,6 +4,7 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace quorvel {
@@ -34,6 +35,27 @@ quint32 keysymFor(int virtualKey)
     if ((virtualKey >= '0' && virtualKey <= '9') || (virtualKey >= 'A' && virtualKey <= 'Z'))
         return quint32(virtualKey | 0x20); // the lower-case keysym
     return 0;
+}
+
+// "Ctrl+F11" for modifier 1 and virtual key 0x7A.
+QByteArray keyName(int modifier, int virtualKey)
+{
+    static const char* const kModifierNames[] = {"", "Ctrl+", "Shift+", "Ctrl+Shift+", "Alt+", "Ctrl+Alt+", "Shift+Alt+"};
+    QByteArray name = modifier >= 0 && modifier <= 6 ? kModifierNames[modifier] : "";
+    if (virtualKey >= 0x70 && virtualKey <= 0x87)
+        name += "F" + QByteArray::number(virtualKey - 0x6F);
+    else
+        name += QByteArray(1, char(virtualKey));
+    return name;
+}
+
+// A refused key stays unregistered and nothing is shown in the window, but
+// the operator who starts the console from a terminal learns why the key
+// is dead (Xfce, for one, binds Ctrl+F11 and Ctrl+F12 to workspaces).
+void reportRefused(int modifier, int virtualKey)
+{
+    std::fprintf(stderr, "quorvel: the hot key %s could not be registered: another program holds it\n",
+                 keyName(modifier, virtualKey).constData());
 }
 
 } // namespace
@@ -106,6 +128,7 @@ int X11Hotkeys::hotkeyRegister(int modifier, int virtualKey)
         for (const quint16 locks : kLockMasks)
             xcb_ungrab_key(m_connection, keycode, m_root, modifiers | locks);
         xcb_flush(m_connection);
+        reportRefused(modifier, virtualKey);
         return 0;
     }
     m_grabs.append({id, keycode, modifiers});

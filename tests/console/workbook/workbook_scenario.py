@@ -52,9 +52,10 @@ def file_dialog(console, title):
 def choose(console, title, path, button):
     dialog = file_dialog(console, title)
     nodes = list(walk(dialog, limit=8))
-    name_box = next(n for n in nodes if n.getRole() == pyatspi.ROLE_TEXT and n.name == "File name:")
+    # The dialog speaks Chinese: 文件名称(N): and 打开(O) / 保存(S).
+    name_box = next(n for n in nodes if n.getRole() == pyatspi.ROLE_TEXT and n.name.startswith("文件名称"))
     name_box.queryEditableText().setTextContents(path)
-    press = next(n for n in nodes if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == button)
+    press = next(n for n in nodes if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name.startswith(button))
     # The dialog enables its button once it has taken in the name.
     wait_for("the name in the box and %r enabled" % button,
              lambda: fresh(name_box).queryText().getText(0, -1) == path
@@ -72,7 +73,7 @@ def scenario(console):
     workbook_tool("write", source, data=json.dumps({"sheets": [ROWS]}))
 
     console.press("导入表格")
-    choose(console, "Open", source, "Open")
+    choose(console, "打开", source, "打开")
     done = box_with(console, "信息：", "加载完成!")
     check(console.grid_rows() == 2, "two rows imported, not %d" % console.grid_rows())
     for r, row in enumerate(ROWS, start=1):
@@ -81,7 +82,7 @@ def scenario(console):
     console.close_dialog(done)
 
     console.press("导出")
-    choose(console, "Save As", os.path.join(WORK, "结果"), "Save")
+    choose(console, "另存为", os.path.join(WORK, "结果"), "保存")
     saved = os.path.join(WORK, "结果.xls")
     success = box_with(console, "信息：", "导出成功!")
     check(not os.path.exists(WHEN), "nothing is opened before the box is closed")

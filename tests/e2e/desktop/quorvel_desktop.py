@@ -172,7 +172,7 @@ class Console:
                 if w is None or w.getRole() != pyatspi.ROLE_DIALOG or w.name != focused_window_name():
                     continue
                 for n in walk(w, limit=8):
-                    if (n.getRole() == pyatspi.ROLE_TEXT and n.name == "File name:"
+                    if (n.getRole() == pyatspi.ROLE_TEXT and n.name.startswith("文件名称")
                             and fresh(n).getState().contains(pyatspi.STATE_FOCUSED)):
                         return n
             return None

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace quorvel;
@@ -95,8 +96,13 @@ TEST(X11Hotkeys, AKeyHeldByAnotherClientIsRefusedAndUsesUpItsNumber)
     OtherClient other;
     other.grab(other.keycodeOf(0xFFC8 /* F11 */), XCB_MOD_MASK_CONTROL);
     X11Hotkeys keys;
+    testing::internal::CaptureStderr();
     EXPECT_EQ(keys.hotkeyRegister(Hotkeys::kCtrl, Hotkeys::kVkF11), 0);
     EXPECT_EQ(keys.hotkeyRegister(Hotkeys::kCtrl, Hotkeys::kVkF12), 33002);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("Ctrl+F11"), std::string::npos) << "one line names the refused key: " << said;
+    EXPECT_EQ(said.find("Ctrl+F12"), std::string::npos);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
 
     Presses pressed(keys);
     ASSERT_TRUE(pressed.press("ctrl+F12", 1));
