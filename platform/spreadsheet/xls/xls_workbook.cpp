@@ -1,6 +1,7 @@
 #include "platform/spreadsheet/xls/xls_workbook.h"
 
 #include "platform/spreadsheet/xls/cfb_reader.h"
+#include "platform/spreadsheet/xls/old_biff_reader.h"
 #include "platform/spreadsheet/xls/xls_errors.h"
 #include "platform/spreadsheet/xls/xls_globals_reader.h"
 #include "platform/spreadsheet/xls/xls_sheet_reader.h"
@@ -35,26 +36,12 @@ IoResult workbookStream(CfbReader* cfb, QByteArray* stream)
     return IoResult::failure(errors::notAWorkbook());
 }
 
-bool deliverRows(const QHash<quint32, QString>& cells, int columns, const RowSink& sink)
-{
-    quint32 lastRow = 0;
-    for (auto it = cells.cbegin(); it != cells.cend(); ++it)
-        lastRow = std::max(lastRow, (it.key() >> 16) + 1);
-    QStringList row;
-    for (quint32 r = 0; r < lastRow; ++r) {
-        row.clear();
-        for (int c = 0; c < columns; ++c)
-            row.append(c < 0x10000 ? cells.value(r << 16 | quint32(c)) : QString());
-        if (!sink(row))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 IoResult readFirstSheetFromBytes(const QByteArray& file, int columns, const RowSink& sink, const ReadLimits& limits)
 {
+    if (OldBiffReader::looksLikeOldBiff(file.first(std::min<qsizetype>(file.size(), 8))))
+        return OldBiffReader(file, columns, limits).read(sink);
     CfbReader cfb(file, limits);
     if (!cfb.open())
         return IoResult::failure(cfb.error());
@@ -64,11 +51,12 @@ IoResult readFirstSheetFromBytes(const QByteArray& file, int columns, const RowS
     XlsGlobals globals;
     if (IoResult read = XlsGlobalsReader(stream, limits).read(&globals); !read)
         return read;
-    QHash<quint32, QString> cells;
-    if (IoResult read = XlsSheetReader(stream, globals, columns, limits).read(globals.firstSheetOffset, &cells); !read)
-        return read;
-    deliverRows(cells, columns, sink);
-    return IoResult::success();
+    return XlsSheetReader(stream, globals, columns, limits).read(globals.firstSheetOffset, sink);
+}
+
+bool isOldBiffFile(const QByteArray& head)
+{
+    return OldBiffReader::looksLikeOldBiff(head);
 }
 
 IoResult readFirstSheet(const QString& path, int columns, const RowSink& sink, const ReadLimits& limits)
