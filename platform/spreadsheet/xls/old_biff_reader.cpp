@@ -125,23 +125,30 @@ void OldBiffReader::setCodepage(int codepage)
     m_decoder = std::make_unique<CodepageDecoder>(codepage);
 }
 
-// The first worksheet substream at or after `from`, at any depth: a BIFF4
-// workspace holds its sheets one after another. Returns the position just
-// after that BOF, or -1.
+// The first worksheet substream inside the workspace whose BOF ends at
+// `from`: a BIFF4 workspace holds its sheets one after another. Gives the
+// position just after that BOF, or kNoWorksheet, kEncrypted, kTruncated.
 qsizetype OldBiffReader::findWorksheet(qsizetype from)
 {
     m_records.seek(from);
     BiffRecord record;
+    int depth = 1;
     while (m_records.next(&record)) {
-        if (isBof(record.id) && record.size >= 4 && u16At(record.data + 2) == kTypeWorksheet)
-            return m_records.position();
-        // The workspace's own code page applies to its sheets unless they name one.
-        if (record.id == kCodePage && record.size >= 2)
+        if (isBof(record.id)) {
+            if (record.size >= 4 && u16At(record.data + 2) == kTypeWorksheet)
+                return m_records.position();
+            ++depth;
+        } else if (record.id == kEof) {
+            if (--depth == 0)
+                return kNoWorksheet;
+        } else if (record.id == kFilePass) {
+            return kEncrypted;
+        } else if (record.id == kCodePage && record.size >= 2 && depth == 1) {
+            // The workspace's code page holds for its sheets unless they name one.
             setCodepage(u16At(record.data));
-        if (record.id == kFilePass)
-            return -2;
+        }
     }
-    return -1;
+    return kTruncated;
 }
 
 IoResult OldBiffReader::read(const RowSink& sink)
@@ -152,9 +159,11 @@ IoResult OldBiffReader::read(const RowSink& sink)
     qsizetype start = m_records.position();
     if (u16At(bof.data + 2) == kTypeWorkspace) {
         start = findWorksheet(start);
-        if (start == -2)
+        if (start == kEncrypted)
             return IoResult::failure(errors::passwordProtectedXls());
-        if (start < 0)
+        if (start == kTruncated)
+            return IoResult::failure(errors::corrupt(QStringLiteral("工作簿数据不完整")));
+        if (start == kNoWorksheet)
             return IoResult::success(); // a workspace without a worksheet: an empty sheet
     } else if (u16At(bof.data + 2) != kTypeWorksheet) {
         return IoResult::failure(errors::corrupt(QStringLiteral("找不到工作表数据")));

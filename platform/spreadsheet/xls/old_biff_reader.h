@@ -29,6 +29,8 @@ public:
     static bool looksLikeOldBiff(const QByteArray& head);
 
 private:
+    static constexpr qsizetype kNoWorksheet = -1, kEncrypted = -2, kTruncated = -3;
+
     qsizetype findWorksheet(qsizetype from);
     void handle(const BiffRecord& record);
     void readFormula(const BiffRecord& record, int resultAt, int formatIndex);
