@@ -75,7 +75,9 @@ IoResult readFirstSheet(const QString& path, int columns, const RowSink& sink, c
 IoResult writeWorkbook(const QString& path, int rows, int columns, const CellSource& cell)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Unbuffered: the stream, megabytes already in memory, goes to the file
+    // as it is instead of through QFile's buffer.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return IoResult::failure(QStringLiteral("无法保存：不能写入文件 %1").arg(path));
     IoResult written = XlsWorkbookWriter(rows, columns, cell).write(&file);
     if (written && !file.flush())
