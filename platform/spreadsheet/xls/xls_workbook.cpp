@@ -48,6 +48,9 @@ IoResult readFirstSheetFromBytes(const QByteArray& file, int columns, const RowS
     QByteArray stream;
     if (IoResult found = workbookStream(&cfb, &stream); !found)
         return found;
+    // An Excel 4.0 workbook put in a Compound File by another program.
+    if (OldBiffReader::looksLikeOldBiff(stream.first(std::min<qsizetype>(stream.size(), 8))))
+        return OldBiffReader(stream, columns, limits).read(sink);
     XlsGlobals globals;
     if (IoResult read = XlsGlobalsReader(stream, limits).read(&globals); !read)
         return read;

@@ -598,6 +598,8 @@ def main():
     biff4_workbook(p('biff4_workbook.xls'))
     biff5_cp1258(p('biff5_cp1258.xls'))
     biff3_column_order(p('biff3_column_order.xls'))
+    # An Excel 4.0 sheet that another program put in a Compound File.
+    write_bytes(p('biff4_in_cfb.xls'), compound_file([('Book', biff34_sheet(4))]))
     cells_out_of_order(p('cells_out_of_order.xls'))
 
 

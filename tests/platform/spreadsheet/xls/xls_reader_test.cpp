@@ -87,6 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         Expected{"biff4.xls", kOldSheet},
         // A workspace of two sheets gives the first.
         Expected{"biff4_workbook.xls", kOldSheet},
+        Expected{"biff4_in_cfb.xls", kOldSheet},
         // Every text ends in a letter the code page 1258 converter holds back.
         Expected{"biff5_cp1258.xls",
                  {row({u"Format", u"Value", u"m/d/yyyy", u""}), row({u"Hà Nam", u"Đà Lat", u"x", u""})}},
