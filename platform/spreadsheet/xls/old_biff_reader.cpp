@@ -153,6 +153,9 @@ qsizetype OldBiffReader::findWorksheet(qsizetype from)
 
 IoResult OldBiffReader::read(const RowSink& sink)
 {
+    // The stream is the file itself here, the same cap as a stream in a Compound File.
+    if (m_stream.size() > m_limits.maxPartBytes)
+        return IoResult::failure(errors::overLimit(QStringLiteral("工作表数据太大")));
     BiffRecord bof;
     if (!m_records.next(&bof) || !isBof(bof.id) || bof.size < 4)
         return IoResult::failure(errors::corrupt(QStringLiteral("工作表数据开头无效")));

@@ -211,6 +211,13 @@ TEST(XlsHostile, OldRecordStreamsThatHoldNoWorksheetOrAreEncrypted)
     EXPECT_FALSE(encryptedWorkspace.ok);
     EXPECT_TRUE(encryptedWorkspace.error.contains(QStringLiteral("设有打开密码")));
 
+    ReadLimits small;
+    small.maxPartBytes = 100;
+    const QByteArray big = bof(0x0209, 0x0010) + QByteArray(200, '\0') + eof;
+    const IoResult tooBig = readBytes(big, small);
+    EXPECT_FALSE(tooBig.ok);
+    EXPECT_TRUE(tooBig.error.contains(QStringLiteral("超出读取限制"))) << tooBig.error.toStdString();
+
     // A workspace without a worksheet reads as an empty sheet.
     int rows = 0;
     EXPECT_TRUE(xls::readFirstSheetFromBytes(bof(0x0409, 0x0100) + bof(0x0409, 0x0020) + eof + eof, 4,
