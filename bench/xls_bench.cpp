@@ -3,6 +3,7 @@
 #include "platform/spreadsheet/xls/xls_workbook.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -79,6 +80,16 @@ double readOurs(const QString& path)
     });
 }
 
+// The bare cost of getting the file's bytes into memory, which any reader pays.
+double readBytes(const QString& path)
+{
+    return bestOf([&] {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            file.readAll();
+    });
+}
+
 void line(const char* what, double ours, double theirs)
 {
     std::printf("%-8s ours %8.3f s   python %8.3f s   python/ours %6.1fx\n", what, ours, theirs, theirs / ours);
@@ -111,6 +122,9 @@ int main()
     line("write", writeSeconds, xlwtSeconds);
     line("read", readSeconds, xlrdSeconds);
     std::printf("read of our own file: %.3f s\n", readOwnSeconds);
+    const double bytesSeconds = readBytes(byXlwt);
+    std::printf("reading the xlwt file's bytes alone: %.4f s; our read is %.1fx that\n", bytesSeconds,
+                readSeconds / bytesSeconds);
     std::printf("file sizes: xlwt %lld bytes, ours %lld bytes\n", QFileInfo(byXlwt).size(), QFileInfo(byUs).size());
     std::printf("peak RSS: %ld KiB at start, %ld KiB after reading, %ld KiB after writing\n", baseline, afterRead,
                 afterWrite);

@@ -22,6 +22,9 @@ WorkbookFormat sniffFormat(const QString& path)
         return WorkbookFormat::Xlsx;
     if (head == QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
         return WorkbookFormat::Xls;
+    // Excel 2.x-4.0 saved a bare record stream, no Compound File around it.
+    if (xls::isOldBiffFile(head))
+        return WorkbookFormat::Xls;
     return WorkbookFormat::Unknown;
 }
 

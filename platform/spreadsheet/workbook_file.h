@@ -7,7 +7,8 @@ namespace quorvel::spreadsheet {
 enum class WorkbookFormat { Xlsx, Xls, Unknown };
 
 // The format is decided by the file's first bytes: a zip package is OOXML,
-// a Compound File is BIFF. The name plays no part.
+// a Compound File is BIFF, and so is the bare record stream of Excel
+// 2.x-4.0. The name plays no part.
 WorkbookFormat sniffFormat(const QString& path);
 
 // Reads the first sheet (in tab order) of the workbook at `path`.

@@ -71,6 +71,8 @@ QString CodepageDecoder::decode(const char* bytes, qsizetype size) const
         // An invalid or cut-off byte becomes U+FFFD and decoding goes on after it.
         if (errno == E2BIG)
             break;
+        // The letter held back before the bad byte comes first.
+        iconv(cd, nullptr, nullptr, &dst, &dstLeft);
         ++src;
         --srcLeft;
         if (dstLeft >= 2) {
@@ -78,8 +80,10 @@ QString CodepageDecoder::decode(const char* bytes, qsizetype size) const
             *dst++ = char(0xFF);
             dstLeft -= 2;
         }
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
+    // Converters for scripts with combining marks (CP1255, CP1258) hold back
+    // the last letter in case a mark follows; flushing writes it out.
+    iconv(cd, nullptr, nullptr, &dst, &dstLeft);
     const size_t produced = buffer.size() - dstLeft;
     out = QString::fromUtf16(reinterpret_cast<const char16_t*>(buffer.data()), qsizetype(produced / 2));
     return out;

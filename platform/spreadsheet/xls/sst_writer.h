@@ -10,10 +10,15 @@ namespace quorvel::spreadsheet::xls {
 // carry what does not fit in 8,224 bytes, and the EXTSST index into them.
 // A string whose characters go on in a CONTINUE record gets its flag byte
 // again at the start of that record; a string's header is never split.
+// The records are written straight into the stream, each record's length
+// filled in when it is closed.
 class SstWriter {
 public:
     SstWriter(const std::vector<QString>& strings, quint32 references);
     void write(BiffWriter* out);
+
+    // At most how many bytes write() adds for these strings.
+    static qsizetype sizeBound(const std::vector<QString>& strings);
 
 private:
     struct Bucket {
@@ -21,13 +26,14 @@ private:
         quint16 recordOffset;
     };
 
-    void flush(BiffWriter* out);
+    void open(BiffWriter* out, quint16 id);
+    void close(BiffWriter* out);
+    qsizetype used(const BiffWriter* out) const { return out->size() - m_recordStart - 4; }
     void writeString(BiffWriter* out, const QString& text, bool startsBucket);
 
     const std::vector<QString>& m_strings;
     quint32 m_references;
-    BiffBody m_current;
-    bool m_first = true;
+    qsizetype m_recordStart = 0;
     std::vector<Bucket> m_buckets;
 };
 

@@ -55,6 +55,23 @@ QString errorText(quint8 code)
 
 QString boolText(quint8 value) { return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); }
 
+bool isCellRecord(quint16 id)
+{
+    switch (id) {
+    case biff::kLabelSst:
+    case biff::kLabel:
+    case biff::kRString:
+    case biff::kNumber:
+    case biff::kRk:
+    case biff::kMulRk:
+    case biff::kBoolErr:
+    case biff::kFormula:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 XlsSheetReader::XlsSheetReader(const QByteArray& stream, const XlsGlobals& globals, int columns,
@@ -64,9 +81,8 @@ XlsSheetReader::XlsSheetReader(const QByteArray& stream, const XlsGlobals& globa
 {
 }
 
-IoResult XlsSheetReader::read(qint64 offset, QHash<quint32, QString>* cells)
+IoResult XlsSheetReader::read(qint64 offset, const RowSink& sink)
 {
-    m_cells = cells;
     if (offset < 0)
         return IoResult::success(); // no worksheet at all: an empty sheet
     m_records.seek(qsizetype(std::min<qint64>(offset, m_stream.size())));
@@ -74,16 +90,23 @@ IoResult XlsSheetReader::read(qint64 offset, QHash<quint32, QString>* cells)
     if (!m_records.next(&record) || record.id != biff::kBof || record.size < 4
         || u16At(record.data + 2) != biff::kBofWorksheet)
         return IoResult::failure(errors::corrupt(QStringLiteral("找不到工作表数据")));
+    SheetRowAssembler rows(m_columns, SheetRowAssembler::cellsInRowOrder(m_stream, m_records.position(), isCellRecord),
+                           sink);
+    m_rows = &rows;
     // Embedded charts bring their own BOF .. EOF inside the sheet.
     int depth = 1;
-    while (m_records.next(&record)) {
-        if (record.id == biff::kBof)
+    while (m_records.next(&record) && !rows.stopped()) {
+        if (record.id == biff::kBof) {
             ++depth;
-        else if (record.id == biff::kEof && --depth == 0)
+        } else if (record.id == biff::kEof && --depth == 0) {
+            rows.finish();
             return IoResult::success();
-        else if (depth == 1)
+        } else if (depth == 1) {
             handle(record);
+        }
     }
+    if (rows.stopped())
+        return IoResult::success();
     return IoResult::failure(errors::corrupt(QStringLiteral("工作表数据不完整")));
 }
 
@@ -91,7 +114,7 @@ void XlsSheetReader::putAt(quint16 row, quint16 column, QString text)
 {
     if (column >= m_columns || row >= m_limits.maxRows)
         return;
-    m_cells->insert(quint32(row) << 16 | column, std::move(text));
+    m_rows->put(row, column, std::move(text));
 }
 
 void XlsSheetReader::put(const char* data, QString text)

@@ -3,9 +3,9 @@
 #include "platform/spreadsheet/sheet_io.h"
 #include "platform/spreadsheet/xls/biff_record_stream.h"
 #include "platform/spreadsheet/xls/codepage_decoder.h"
+#include "platform/spreadsheet/xls/sheet_row_assembler.h"
 #include "platform/spreadsheet/xls/xls_globals.h"
 
-#include <QHash>
 
 namespace quorvel::spreadsheet::xls {
 
@@ -17,9 +17,10 @@ class XlsSheetReader {
 public:
     XlsSheetReader(const QByteArray& stream, const XlsGlobals& globals, int columns, const ReadLimits& limits);
 
-    // Fills `cells`, keyed by row << 16 | column, with the cells of the
-    // columns 0 .. columns-1; later records for a cell replace earlier ones.
-    IoResult read(qint64 offset, QHash<quint32, QString>* cells);
+    // Hands the rows of the worksheet whose BOF is at `offset` to `sink`,
+    // each with the cells of columns 0 .. columns-1, as their blocks
+    // complete; later records for a cell replace earlier ones.
+    IoResult read(qint64 offset, const RowSink& sink);
 
 private:
     void handle(const BiffRecord& record);
@@ -36,7 +37,7 @@ private:
     ReadLimits m_limits;
     BiffRecordStream m_records;
     CodepageDecoder m_decoder;
-    QHash<quint32, QString>* m_cells = nullptr;
+    SheetRowAssembler* m_rows = nullptr;
     bool m_stringPending = false;
     quint16 m_pendingRow = 0;
     quint16 m_pendingColumn = 0;

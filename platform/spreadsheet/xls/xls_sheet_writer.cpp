@@ -20,6 +20,16 @@ XlsSheetWriter::XlsSheetWriter(int rows, int columns, const std::vector<quint32>
 {
 }
 
+qsizetype XlsSheetWriter::sizeBound(int rows, const std::vector<quint32>& cells)
+{
+    constexpr qsizetype kSettings = 1024;
+    const qsizetype blocks = (qsizetype(rows) + kRowsPerBlock - 1) / kRowsPerBlock;
+    qsizetype bytes = kSettings + 4 * blocks + qsizetype(rows) * (20 + 2) + blocks * 8;
+    for (quint32 index : cells)
+        bytes += index == kNoString ? 10 : 14;
+    return bytes;
+}
+
 void XlsSheetWriter::write(BiffWriter* out)
 {
     out->record(biff::kBof, BiffBody::bof(biff::kBofWorksheet));
@@ -93,38 +103,52 @@ qsizetype XlsSheetWriter::writeSettings(BiffWriter* out)
 qsizetype XlsSheetWriter::writeBlock(BiffWriter* out, int firstRow, int endRow)
 {
     constexpr qsizetype kRowRecordSize = 4 + 16;
+    constexpr qsizetype kLabelSstSize = 4 + 10;
+    constexpr qsizetype kBlankSize = 4 + 6;
+    const int rows = endRow - firstRow;
+    const quint32* cells = m_cells.data() + size_t(firstRow) * size_t(m_columns);
+    qsizetype cellBytes = 0;
+    for (qsizetype i = 0; i < qsizetype(rows) * m_columns; ++i)
+        cellBytes += cells[i] == kNoString ? kBlankSize : kLabelSstSize;
+    const qsizetype dbCellSize = 4 + 4 + 2 * qsizetype(rows);
+
+    // The whole block in one piece: ROW records, the cells, the DBCELL.
     const qsizetype firstRowRecord = out->size();
-    for (int r = firstRow; r < endRow; ++r)
-        out->record(biff::kRow, BiffBody()
-                                    .u16(quint16(r))
-                                    .u16(0)
-                                    .u16(quint16(m_columns))
-                                    .u16(kDefaultRowHeight)
-                                    .u16(0)
-                                    .u16(0)
-                                    .u16(0x0100)
-                                    .u16(kDefaultCellXf));
-    BiffBody dbCell;
-    qsizetype previous = firstRowRecord + kRowRecordSize;
+    char* const start = out->space(rows * kRowRecordSize + cellBytes + dbCellSize);
+    char* p = start;
     for (int r = firstRow; r < endRow; ++r) {
-        dbCell.u16(quint16(out->size() - previous));
-        previous = out->size();
+        p = BiffWriter::head(p, biff::kRow, 16);
+        p = BiffWriter::u16(p, quint16(r));
+        p = BiffWriter::u16(p, 0);
+        p = BiffWriter::u16(p, quint16(m_columns));
+        p = BiffWriter::u16(p, kDefaultRowHeight);
+        p = BiffWriter::u32(p, 0);
+        p = BiffWriter::u16(p, 0x0100);
+        p = BiffWriter::u16(p, kDefaultCellXf);
+    }
+    char* const cellsStart = p;
+    const qsizetype cellsEnd = rows * kRowRecordSize + cellBytes;
+    char* dbCell = start + cellsEnd;
+    dbCell = BiffWriter::head(dbCell, biff::kDbCell, quint16(dbCellSize - 4));
+    dbCell = BiffWriter::u32(dbCell, quint32(cellsEnd));
+    // Each row's first cell, from the one before (the first from the end of the first ROW record).
+    const char* previous = start + kRowRecordSize;
+    p = cellsStart;
+    for (int r = firstRow; r < endRow; ++r) {
+        dbCell = BiffWriter::u16(dbCell, quint16(p - previous));
+        previous = p;
         for (int c = 0; c < m_columns; ++c) {
-            const quint32 index = m_cells[size_t(r) * size_t(m_columns) + size_t(c)];
-            BiffBody cell;
-            cell.u16(quint16(r)).u16(quint16(c)).u16(XlsGlobalsWriter::kTextXf);
-            if (index == kNoString) {
-                out->record(biff::kBlank, cell);
-            } else {
-                out->record(biff::kLabelSst, cell.u32(index));
-            }
+            const quint32 index = *cells++;
+            const bool blank = index == kNoString;
+            p = BiffWriter::head(p, blank ? biff::kBlank : biff::kLabelSst, blank ? 6 : 10);
+            p = BiffWriter::u16(p, quint16(r));
+            p = BiffWriter::u16(p, quint16(c));
+            p = BiffWriter::u16(p, XlsGlobalsWriter::kTextXf);
+            if (!blank)
+                p = BiffWriter::u32(p, index);
         }
     }
-    const qsizetype at = out->size();
-    BiffBody record;
-    record.u32(quint32(at - firstRowRecord));
-    out->record(biff::kDbCell, record.bytes() + dbCell.bytes());
-    return at;
+    return firstRowRecord + cellsEnd;
 }
 
 } // namespace quorvel::spreadsheet::xls

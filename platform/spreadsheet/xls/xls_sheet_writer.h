@@ -19,6 +19,9 @@ public:
     XlsSheetWriter(int rows, int columns, const std::vector<quint32>& cells);
     void write(BiffWriter* out);
 
+    // At most how many bytes write() adds for these cells.
+    static qsizetype sizeBound(int rows, const std::vector<quint32>& cells);
+
 private:
     qsizetype writeSettings(BiffWriter* out);
     qsizetype writeBlock(BiffWriter* out, int firstRow, int endRow);

@@ -1,6 +1,7 @@
 #include "platform/spreadsheet/xls/xls_workbook.h"
 
 #include "platform/spreadsheet/xls/cfb_reader.h"
+#include "platform/spreadsheet/xls/old_biff_reader.h"
 #include "platform/spreadsheet/xls/xls_errors.h"
 #include "platform/spreadsheet/xls/xls_globals_reader.h"
 #include "platform/spreadsheet/xls/xls_sheet_reader.h"
@@ -35,40 +36,30 @@ IoResult workbookStream(CfbReader* cfb, QByteArray* stream)
     return IoResult::failure(errors::notAWorkbook());
 }
 
-bool deliverRows(const QHash<quint32, QString>& cells, int columns, const RowSink& sink)
-{
-    quint32 lastRow = 0;
-    for (auto it = cells.cbegin(); it != cells.cend(); ++it)
-        lastRow = std::max(lastRow, (it.key() >> 16) + 1);
-    QStringList row;
-    for (quint32 r = 0; r < lastRow; ++r) {
-        row.clear();
-        for (int c = 0; c < columns; ++c)
-            row.append(c < 0x10000 ? cells.value(r << 16 | quint32(c)) : QString());
-        if (!sink(row))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 IoResult readFirstSheetFromBytes(const QByteArray& file, int columns, const RowSink& sink, const ReadLimits& limits)
 {
+    if (OldBiffReader::looksLikeOldBiff(file.first(std::min<qsizetype>(file.size(), 8))))
+        return OldBiffReader(file, columns, limits).read(sink);
     CfbReader cfb(file, limits);
     if (!cfb.open())
         return IoResult::failure(cfb.error());
     QByteArray stream;
     if (IoResult found = workbookStream(&cfb, &stream); !found)
         return found;
+    // An Excel 4.0 workbook put in a Compound File by another program.
+    if (OldBiffReader::looksLikeOldBiff(stream.first(std::min<qsizetype>(stream.size(), 8))))
+        return OldBiffReader(stream, columns, limits).read(sink);
     XlsGlobals globals;
     if (IoResult read = XlsGlobalsReader(stream, limits).read(&globals); !read)
         return read;
-    QHash<quint32, QString> cells;
-    if (IoResult read = XlsSheetReader(stream, globals, columns, limits).read(globals.firstSheetOffset, &cells); !read)
-        return read;
-    deliverRows(cells, columns, sink);
-    return IoResult::success();
+    return XlsSheetReader(stream, globals, columns, limits).read(globals.firstSheetOffset, sink);
+}
+
+bool isOldBiffFile(const QByteArray& head)
+{
+    return OldBiffReader::looksLikeOldBiff(head);
 }
 
 IoResult readFirstSheet(const QString& path, int columns, const RowSink& sink, const ReadLimits& limits)
@@ -87,7 +78,9 @@ IoResult readFirstSheet(const QString& path, int columns, const RowSink& sink, c
 IoResult writeWorkbook(const QString& path, int rows, int columns, const CellSource& cell)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Unbuffered: the stream, megabytes already in memory, goes to the file
+    // as it is instead of through QFile's buffer.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return IoResult::failure(QStringLiteral("无法保存：不能写入文件 %1").arg(path));
     IoResult written = XlsWorkbookWriter(rows, columns, cell).write(&file);
     if (written && !file.flush())

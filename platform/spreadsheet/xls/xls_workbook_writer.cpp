@@ -3,11 +3,13 @@
 #include "platform/spreadsheet/workbook_file.h"
 #include "platform/spreadsheet/xls/cfb_writer.h"
 #include "platform/spreadsheet/xls/xls_globals_writer.h"
+#include "platform/spreadsheet/xls/sst_writer.h"
 #include "platform/spreadsheet/xls/xls_sheet_writer.h"
 
 #include <QHash>
 #include <QIODevice>
 
+#include <algorithm>
 #include <vector>
 
 namespace quorvel::spreadsheet::xls {
@@ -16,6 +18,9 @@ namespace {
 
 constexpr int kXlsMaxColumns = 256;
 constexpr qsizetype kMaxCellChars = 32767;
+constexpr size_t kStringsReserved = 1 << 20;
+// The globals and sheet settings around the cells and strings, generously.
+constexpr qsizetype kFixedRecords = 16 * 1024;
 
 } // namespace
 
@@ -35,9 +40,15 @@ IoResult XlsWorkbookWriter::buildStream(QByteArray* stream) const
                                      .arg(m_columns)
                                      .arg(kXlsMaxColumns));
     // Each cell is asked for once; its text goes into the shared strings.
+    // A customer list is mostly distinct texts: room for one string a cell
+    // (capped, for a sheet of mostly repeated texts) spares the rehashing.
+    const size_t cellCount = size_t(m_rows) * size_t(m_columns);
+    const size_t expected = std::min<size_t>(cellCount, kStringsReserved);
     std::vector<QString> strings;
+    strings.reserve(expected);
     QHash<QString, quint32> indexOf;
-    std::vector<quint32> cells(size_t(m_rows) * size_t(m_columns), XlsSheetWriter::kNoString);
+    indexOf.reserve(qsizetype(expected));
+    std::vector<quint32> cells(cellCount, XlsSheetWriter::kNoString);
     quint32 references = 0;
     for (int r = 0; r < m_rows; ++r) {
         for (int c = 0; c < m_columns; ++c) {
@@ -57,6 +68,7 @@ IoResult XlsWorkbookWriter::buildStream(QByteArray* stream) const
         }
     }
     BiffWriter out;
+    out.reserve(kFixedRecords + SstWriter::sizeBound(strings) + XlsSheetWriter::sizeBound(m_rows, cells));
     const qsizetype sheetOffsetAt = XlsGlobalsWriter(strings, references).write(&out);
     out.patchU32(sheetOffsetAt, quint32(out.size()));
     XlsSheetWriter(m_rows, m_columns, cells).write(&out);

@@ -432,6 +432,144 @@ def libreoffice(path):
         shutil.copy(os.path.join(tmp, 'libreoffice.xls'), path)
 
 
+# --- Excel 2.x-4.0: bare record streams, no Compound File ---------------
+
+# Each old sheet holds the same cells: texts, a number, an integer, truth
+# value and error, formulas with a cached number and a cached text, a date,
+# accented code page 1252 letters, and a row of blank cells only.
+OLD_FORMATS = ['General', '0', '0.00', 'yyyy-mm-dd']
+OLD_DATE = 3
+
+
+def biff2_sheet():
+    def attr(fmt=0):
+        return bytes([fmt, fmt, 0])      # XF index and format index alike
+
+    def at(row, col, fmt=0):
+        return struct.pack('<HH', row, col) + attr(fmt)
+
+    def label(row, col, text):
+        data = text.encode('cp1252')
+        return rec(0x0004, at(row, col) + bytes([len(data)]) + data)
+
+    def formula(row, col, result):
+        return rec(0x0006, at(row, col) + result + b'\x00' + bytes([3]) + b'\x1E\x07\x00')
+
+    out = rec(0x0009, u16(0x0007) + u16(0x0010)) + rec(0x0042, u16(1252))
+    out += b''.join(rec(0x001E, bytes([len(f)]) + f.encode('ascii')) for f in OLD_FORMATS)
+    out += b''.join(rec(0x0043, bytes([0, 0, fmt, 0])) for fmt in range(len(OLD_FORMATS)))
+    out += rec(0x0000, u16(0) + u16(6) + u16(0) + u16(3))
+    out += label(0, 0, 'Name') + label(0, 1, 'Value') + label(0, 2, 'Note')
+    out += label(1, 0, 'Café Müller') + rec(0x0003, at(1, 1) + struct.pack('<d', 3.25)) \
+        + rec(0x0002, at(1, 2) + u16(42))
+    out += rec(0x0005, at(2, 0) + b'\x01\x00') + rec(0x0005, at(2, 1) + b'\x07\x01') \
+        + formula(2, 2, struct.pack('<d', 7.5))
+    out += formula(3, 0, bytes([0, 0, 0, 0, 0, 0, 0xFF, 0xFF])) + rec(0x0007, bytes([7]) + b'ok text') \
+        + rec(0x0003, at(3, 1, OLD_DATE) + struct.pack('<d', 45306.0)) + label(3, 2, 'naïve')
+    out += rec(0x0001, at(4, 0)) + rec(0x0001, at(4, 1))
+    out += label(5, 0, 'after blank') + rec(0x0002, at(5, 2) + u16(0))
+    return out + rec(0x000A)
+
+
+def biff34_sheet(version):
+    """version 3 or 4."""
+    bof_id = 0x0209 if version == 3 else 0x0409
+
+    def label(row, col, text, xf=0):
+        data = text.encode('cp1252')
+        return rec(0x0204, cell(row, col, xf) + u16(len(data)) + data)
+
+    def formula(row, col, result):
+        rid = 0x0206 if version == 3 else 0x0406
+        return rec(rid, cell(row, col, 0) + result + u16(0) + u16(3) + b'\x1E\x07\x00')
+
+    def fmt(code):
+        head = b'' if version == 3 else u16(0)
+        return rec(0x001E if version == 3 else 0x041E, head + bytes([len(code)]) + code.encode('ascii'))
+
+    def xf(fmt_index):
+        if version == 3:
+            return rec(0x0243, bytes([0, fmt_index]) + b'\x00' * 10)
+        return rec(0x0443, bytes([0, fmt_index]) + b'\x00' * 14)
+
+    out = rec(bof_id, u16(0) + u16(0x0010) + u16(0)) + rec(0x0042, u16(1252))
+    out += b''.join(fmt(f) for f in OLD_FORMATS)
+    out += xf(0) + xf(OLD_DATE)
+    out += rec(0x0200, u16(0) + u16(6) + u16(0) + u16(3) + u16(0))
+    out += label(0, 0, 'Name') + label(0, 1, 'Value') + label(0, 2, 'Note')
+    out += label(1, 0, 'Café Müller') + rec(0x0203, cell(1, 1, 0) + struct.pack('<d', 3.25)) \
+        + rec(0x027E, cell(1, 2, 0) + u32((42 << 2) | 2))
+    out += rec(0x0205, cell(2, 0, 0) + b'\x01\x00') + rec(0x0205, cell(2, 1, 0) + b'\x07\x01') \
+        + formula(2, 2, struct.pack('<d', 7.5))
+    out += formula(3, 0, bytes([0, 0, 0, 0, 0, 0, 0xFF, 0xFF])) + rec(0x0207, u16(7) + b'ok text') \
+        + rec(0x0203, cell(3, 1, 1) + struct.pack('<d', 45306.0)) + label(3, 2, 'naïve')
+    out += rec(0x0201, cell(4, 0, 0)) + rec(0x0201, cell(4, 1, 0))
+    out += label(5, 0, 'after blank') + rec(0x027E, cell(5, 2, 0) + u32(2))
+    return out + rec(0x000A)
+
+
+def biff3_column_order(path):
+    """A BIFF3 sheet whose cells come column by column, as some programs
+    write them: the rows must still come out whole."""
+    out = rec(0x0209, u16(0) + u16(0x0010) + u16(0)) + rec(0x0243, b'\x00' * 12)
+    for col in range(3):
+        for row in range(4):
+            text = b'r%dc%d' % (row, col)
+            out += rec(0x0204, cell(row, col, 0) + u16(len(text)) + text)
+    write_bytes(path, out + rec(0x000A))
+
+
+def cells_out_of_order(path):
+    """A BIFF8 sheet whose row blocks come last block first."""
+    records = []
+    for first in (32, 0):
+        for row in range(first, first + 32):
+            records.append(rec(0x0203, cell(row, 0) + struct.pack('<d', row + 1)))
+    records.append(rec(0x0203, cell(0, 1) + struct.pack('<d', -1)))
+    xlwt_container(path, workbook8([('Sheet1', 0)], [substream(0x0010, records)]))
+
+
+def write_bytes(path, data):
+    with open(path, 'wb') as f:
+        f.write(data)
+
+
+def biff4_workbook(path):
+    """An Excel 4.0 workbook: a workspace whose sheets follow, each after a
+    SHEETHDR naming it and giving its length; the first one is read."""
+    second = rec(0x0409, u16(0) + u16(0x0010) + u16(0)) + rec(0x0042, u16(1252)) \
+        + rec(0x0204, cell(0, 0, 0) + u16(12) + b'second sheet') + rec(0x000A)
+    sheets = [('Sheet1', biff34_sheet(4)), ('Sheet2', second)]
+    head = rec(0x0409, u16(0) + u16(0x0100) + u16(0)) + rec(0x0042, u16(1252))
+    names = b''.join(rec(0x0085, bytes([len(n)]) + n.encode()) for n, _ in sheets)
+    first_header = len(head) + 8 + len(names)
+    out = head + rec(0x008E, u32(first_header)) + names
+    for name, body in sheets:
+        out += rec(0x008F, u32(len(body)) + bytes([len(name)]) + name.encode()) + body
+    write_bytes(path, out + rec(0x000A))
+
+
+def biff5_cp1258(path):
+    """A BIFF5 workbook in code page 1258 (Vietnamese), whose texts end in
+    letters the converter holds back in case a combining mark follows."""
+    def label(row, col, text):
+        data = text.encode('cp1258')
+        return rec(0x0204, cell(row, col) + u16(len(data)) + data)
+
+    bof = lambda kind: rec(0x0809, struct.pack('<HHHH', 0x0500, kind, 0x0DBB, 0x07CC))
+    xf5 = lambda fmt: rec(0x00E0, struct.pack('<HHH', 0, fmt, 0x0001) + b'\0' * 10)
+    glob = bof(0x0005) + rec(0x0042, u16(1258))
+    glob += b''.join(xf5(0) for _ in range(16))
+    at = len(glob) + 4
+    glob += rec(0x0085, u32(0) + b'\x00\x00' + bytes([6]) + b'Sheet1') + rec(0x000A)
+    sheet = bof(0x0010) + label(0, 0, 'Format') + label(0, 1, 'Value') + label(0, 2, 'm/d/yyyy') \
+        + label(1, 0, 'Hà Nam') + label(1, 1, 'Đà Lạt'.replace('ạ', 'a')) + label(1, 2, 'x') + rec(0x000A)
+    stream = bytearray(glob + sheet)
+    stream[at:at + 4] = u32(len(glob))
+    with open(path, 'wb') as f:
+        f.write(compound_file([('Book', bytes(stream))]))
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), 'fixtures')
     os.makedirs(out, exist_ok=True)
@@ -454,6 +592,15 @@ def main():
     truncated(p('long_strings.xls'), p('truncated.xls'))
     random_bytes(p('random.xls'))
     libreoffice(p('libreoffice.xls'))
+    write_bytes(p('biff2.xls'), biff2_sheet())
+    write_bytes(p('biff3.xls'), biff34_sheet(3))
+    write_bytes(p('biff4.xls'), biff34_sheet(4))
+    biff4_workbook(p('biff4_workbook.xls'))
+    biff5_cp1258(p('biff5_cp1258.xls'))
+    biff3_column_order(p('biff3_column_order.xls'))
+    # An Excel 4.0 sheet that another program put in a Compound File.
+    write_bytes(p('biff4_in_cfb.xls'), compound_file([('Book', biff34_sheet(4))]))
+    cells_out_of_order(p('cells_out_of_order.xls'))
 
 
 if __name__ == '__main__':

@@ -150,4 +150,80 @@ TEST(XlsHostile, BrokenRecordsInsideAValidContainer)
     EXPECT_GT(records, 40);
 }
 
+TEST(XlsHostile, OldRecordStreamsCutOrBrokenAnywhereFailCleanly)
+{
+    for (const char* name : {"biff2.xls", "biff3.xls", "biff4_workbook.xls"}) {
+        const QByteArray whole = fileBytes(fixture(QString::fromLatin1(name)));
+        ASSERT_FALSE(whole.isEmpty()) << name;
+        const auto rowsOf = [](const QByteArray& bytes) {
+            return collectRows([&](const RowSink& sink) {
+                return xls::readFirstSheetFromBytes(bytes, 4, sink, ReadLimits{});
+            });
+        };
+        const ReadOutcome full = rowsOf(whole);
+        ASSERT_TRUE(full.result.ok) << name;
+        // Cut anywhere, a file fails clearly, or (cut after the sheet read,
+        // in a later sheet of a workspace) gives the whole sheet: never a
+        // silent part of it.
+        for (qsizetype size = 8; size < whole.size(); ++size) {
+            const ReadOutcome cut = rowsOf(whole.left(size));
+            if (cut.result.ok)
+                ASSERT_EQ(cut.rows, full.rows) << name << " cut to " << size;
+            else
+                ASSERT_TRUE(cut.result.error.contains(QStringLiteral("已损坏或不完整"))) << cut.result.error.toStdString();
+        }
+        // Every record's length made 0 (its fields missing, what follows
+        // read as records) and 0xFFFF (running past the end).
+        for (qsizetype at = 0; at + 4 <= whole.size();) {
+            const quint16 length = qFromLittleEndian<quint16>(whole.constData() + at + 2);
+            for (quint16 bad : {quint16(0), quint16(1), quint16(0xFFFF)}) {
+                QByteArray broken = whole;
+                qToLittleEndian(bad, broken.data() + at + 2);
+                const IoResult result = readBytes(broken);
+                EXPECT_TRUE(result.ok || !result.error.isEmpty()) << name << " at " << at;
+            }
+            at += 4 + length;
+        }
+    }
+}
+
+TEST(XlsHostile, OldRecordStreamsThatHoldNoWorksheetOrAreEncrypted)
+{
+    const auto bof = [](quint16 id, quint16 type) {
+        QByteArray r(10, '\0');
+        qToLittleEndian(id, r.data());
+        qToLittleEndian(quint16(6), r.data() + 2);
+        qToLittleEndian(type, r.data() + 6);
+        return r;
+    };
+    const QByteArray eof("\x0A\x00\x00\x00", 4);
+    const QByteArray filePass("\x2F\x00\x04\x00\x01\x02\x03\x04", 8);
+
+    const IoResult chart = readBytes(bof(0x0209, 0x0020) + eof);
+    EXPECT_FALSE(chart.ok);
+    EXPECT_TRUE(chart.error.contains(QStringLiteral("找不到工作表数据"))) << chart.error.toStdString();
+
+    const IoResult encrypted = readBytes(bof(0x0409, 0x0010) + filePass + eof);
+    EXPECT_FALSE(encrypted.ok);
+    EXPECT_TRUE(encrypted.error.contains(QStringLiteral("设有打开密码"))) << encrypted.error.toStdString();
+
+    const IoResult encryptedWorkspace = readBytes(bof(0x0409, 0x0100) + filePass + bof(0x0409, 0x0010) + eof + eof);
+    EXPECT_FALSE(encryptedWorkspace.ok);
+    EXPECT_TRUE(encryptedWorkspace.error.contains(QStringLiteral("设有打开密码")));
+
+    ReadLimits small;
+    small.maxPartBytes = 100;
+    const QByteArray big = bof(0x0209, 0x0010) + QByteArray(200, '\0') + eof;
+    const IoResult tooBig = readBytes(big, small);
+    EXPECT_FALSE(tooBig.ok);
+    EXPECT_TRUE(tooBig.error.contains(QStringLiteral("超出读取限制"))) << tooBig.error.toStdString();
+
+    // A workspace without a worksheet reads as an empty sheet.
+    int rows = 0;
+    EXPECT_TRUE(xls::readFirstSheetFromBytes(bof(0x0409, 0x0100) + bof(0x0409, 0x0020) + eof + eof, 4,
+                                             [&](const QStringList&) { return ++rows > 0; }, ReadLimits{})
+                    .ok);
+    EXPECT_EQ(rows, 0);
+}
+
 } // namespace

@@ -2,6 +2,8 @@
 #include "platform/spreadsheet/xls/xls_workbook.h"
 #include "xls_test_support.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace quorvel::spreadsheet;
@@ -26,6 +28,11 @@ struct Expected {
     const char* file;
     QList<QStringList> rows;
 };
+
+const QList<QStringList> kOldSheet = {
+    row({u"Name", u"Value", u"Note", u""}),        row({u"Café Müller", u"3.25", u"42", u""}),
+    row({u"TRUE", u"#DIV/0!", u"7.5", u""}),       row({u"ok text", u"2024-01-15", u"naïve", u""}),
+    row({u"", u"", u"", u""}),                     row({u"after blank", u"", u"0", u""})};
 
 class FixtureRows : public ::testing::TestWithParam<Expected> {};
 
@@ -71,7 +78,23 @@ INSTANTIATE_TEST_SUITE_P(
         Expected{"two_sheets.xls", {row({u"first sheet", u"", u"", u""})}},
         Expected{"tab_order.xls", {row({u"tab 1", u"", u"", u""})}},
         Expected{"embedded_chart.xls", {row({u"before", u"", u"", u""}), row({u"after", u"", u"", u""})}},
-        Expected{"empty_sheet.xls", {}}),
+        Expected{"empty_sheet.xls", {}},
+        // Excel 2.x-4.0 record streams: texts in code page 1252, a number,
+        // an integer, a truth value, an error, formulas with a cached number
+        // and a cached text, a date, a row of blank cells only.
+        Expected{"biff2.xls", kOldSheet},
+        Expected{"biff3.xls", kOldSheet},
+        Expected{"biff4.xls", kOldSheet},
+        // A workspace of two sheets gives the first.
+        Expected{"biff4_workbook.xls", kOldSheet},
+        Expected{"biff4_in_cfb.xls", kOldSheet},
+        // Every text ends in a letter the code page 1258 converter holds back.
+        Expected{"biff5_cp1258.xls",
+                 {row({u"Format", u"Value", u"m/d/yyyy", u""}), row({u"Hà Nam", u"Đà Lat", u"x", u""})}},
+        // Cells written column by column still come out row by row.
+        Expected{"biff3_column_order.xls",
+                 {row({u"r0c0", u"r0c1", u"r0c2", u""}), row({u"r1c0", u"r1c1", u"r1c2", u""}),
+                  row({u"r2c0", u"r2c1", u"r2c2", u""}), row({u"r3c0", u"r3c1", u"r3c2", u""})}}),
     [](const ::testing::TestParamInfo<Expected>& info) {
         std::string name = info.param.file;
         return name.substr(0, name.find('.'));
@@ -87,6 +110,35 @@ TEST(XlsReader, ReadsStringsThatSpanContinueRecords)
     EXPECT_EQ(out.rows[1][0], QString(4000, QLatin1Char('x')) + QChar(0x4E2D) + QString(4000, QLatin1Char('y')));
     for (int r = 2; r < 400; ++r)
         ASSERT_EQ(out.rows[r][0], QStringLiteral("row %1 ").arg(r) + QString(r % 50, QChar(0x5B57))) << r;
+}
+
+TEST(XlsReader, RowBlocksThatComeOutOfOrderArriveInOrder)
+{
+    // The rows 33-64 come first in the file, then 1-32, then one more cell of row 1.
+    const ReadOutcome out = readFixture(QStringLiteral("cells_out_of_order.xls"), 2);
+    ASSERT_TRUE(out.result.ok) << out.result.error.toStdString();
+    ASSERT_EQ(out.rows.size(), 64);
+    EXPECT_EQ(out.rows[0], row({u"1", u"-1"}));
+    for (int r = 1; r < 64; ++r)
+        ASSERT_EQ(out.rows[r], QStringList({QString::number(r + 1), QString()})) << r;
+}
+
+TEST(XlsReader, HandsRowsOutBeforeTheSheetEnds)
+{
+    // A sheet cut off before its EOF fails, but only after the rows already
+    // complete went out: they are not all held until the end.
+    QByteArray bytes = fileBytes(fixture(QStringLiteral("biff3.xls")));
+    ASSERT_FALSE(bytes.isEmpty());
+    bytes.chop(4); // the EOF record
+    QList<QStringList> rows;
+    const IoResult result = xls::readFirstSheetFromBytes(bytes, 4, [&](const QStringList& cells) {
+        rows.append(cells);
+        return true;
+    }, ReadLimits{});
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.contains(QStringLiteral("已损坏或不完整"))) << result.error.toStdString();
+    ASSERT_EQ(rows.size(), 5);
+    EXPECT_EQ(rows[3], kOldSheet[3]);
 }
 
 TEST(XlsReader, StopsAsSoonAsTheSinkSaysSo)
@@ -144,6 +196,17 @@ TEST(XlsReader, FacadeChoosesTheReaderByContentNotName)
     });
     ASSERT_TRUE(values.result.ok);
     EXPECT_EQ(values.rows.size(), 8);
+
+    // A bare Excel 2.x-4.0 record stream is a workbook too, whatever its name.
+    QTemporaryDir dir;
+    const QString renamed = dir.filePath(QStringLiteral("customers.dat"));
+    ASSERT_TRUE(QFile::copy(fixture(QStringLiteral("biff2.xls")), renamed));
+    EXPECT_EQ(sniffFormat(renamed), WorkbookFormat::Xls);
+    const ReadOutcome old = collectRows([&](const RowSink& sink) {
+        return quorvel::spreadsheet::readFirstSheet(renamed, 4, sink);
+    });
+    ASSERT_TRUE(old.result.ok) << old.result.error.toStdString();
+    EXPECT_EQ(old.rows, kOldSheet);
 }
 
 } // namespace
