@@ -1,11 +1,17 @@
 #include "platform/net/tcp_server_control.h"
 
+#include "platform/net/descriptor_limit.h"
+
 #include <QDeadlineTimer>
 #include <QHostAddress>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
 #include <cerrno>
+#include <climits>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -55,19 +61,28 @@ bool writeAllNow(int fd, const QByteArray& data)
     return true;
 }
 
+void setIntOption(int fd, int level, int name, int value)
+{
+    ::setsockopt(fd, level, name, &value, sizeof value);
+}
+
 } // namespace
 
 TcpServerControl::TcpServerControl(QObject* parent) : QObject(parent), m_server(new QTcpServer(this))
 {
     m_server->setListenBacklogSize(SOMAXCONN);
     connect(m_server, &QTcpServer::newConnection, this, &TcpServerControl::onNewConnection);
+    connect(m_server, &QTcpServer::acceptError, this, &TcpServerControl::onAcceptError);
+    m_acceptBackoff.setSingleShot(true);
+    m_acceptBackoff.setInterval(kAcceptBackoffMs);
+    connect(&m_acceptBackoff, &QTimer::timeout, this, [this] { m_server->resumeAccepting(); });
 }
 
 TcpServerControl::~TcpServerControl()
 {
     // Closing at exit raises no events.
     blockSignals(true);
-    for (const Connection& c : std::as_const(m_connections)) {
+    for (const Connection& c : m_connections) {
         c.socket->disconnect(this);
         c.socket->abort();
     }
@@ -86,9 +101,16 @@ quint16 TcpServerControl::serverPort() const
 QStringList TcpServerControl::connectionAddresses() const
 {
     QStringList out;
+    out.reserve(qsizetype(m_connections.size()));
     for (const Connection& c : m_connections)
         out << c.address;
     return out;
+}
+
+qintptr TcpServerControl::descriptorOf(const QString& address) const
+{
+    const auto it = m_byAddress.constFind(address);
+    return it == m_byAddress.cend() ? -1 : (*it)->socket->socketDescriptor();
 }
 
 void TcpServerControl::onNewConnection()
@@ -100,46 +122,120 @@ void TcpServerControl::onNewConnection()
             socket->deleteLater();
             continue;
         }
+        // Descriptors are handed out lowest first, so one this high means the
+        // table is nearly full: the oldest connection goes, and the next
+        // accept takes its descriptor. The newest is the likeliest phone.
+        const long limit = descriptorLimit();
+        if (limit > 0 && socket->socketDescriptor() >= limit - kDescriptorReserve && !m_connections.empty())
+            closeOldest();
         socket->setParent(this);
+        applyKeepAlive(*socket);
+        if (m_readingPaused)
+            socket->setReadBufferSize(1);
         // readyRead is not emitted again while a handler of it runs, and a
         // handler may let events run (a records message is split that way);
         // channelReadyRead is, so every read stays an event of its own.
         connect(socket, &QTcpSocket::channelReadyRead, this, [this, socket](int) { onReadyRead(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { onDisconnected(socket); });
-        m_connections.append({socket, address});
+        const auto it = m_connections.insert(m_connections.end(), {socket, address});
+        m_bySocket.insert(socket, it);
+        if (!m_byAddress.contains(address))
+            m_byAddress.insert(address, it);
         raise(&TcpServerControl::clientEntered, address);
     }
 }
 
+void TcpServerControl::onAcceptError(QAbstractSocket::SocketError error)
+{
+    // QTcpServer has stopped polling the listener; it would stay so for good.
+    // Out of descriptors, the oldest connection makes room; in every case the
+    // server tries again shortly, without spinning on the listener meanwhile.
+    m_server->pauseAccepting();
+    if (error == QAbstractSocket::SocketResourceError && !m_connections.empty())
+        closeOldest();
+    m_acceptBackoff.start();
+}
+
+void TcpServerControl::applyKeepAlive(QTcpSocket& socket) const
+{
+    const int fd = int(socket.socketDescriptor());
+    setIntOption(fd, SOL_SOCKET, SO_KEEPALIVE, 1);
+    setIntOption(fd, IPPROTO_TCP, TCP_KEEPIDLE, m_keepAlive.idleSeconds);
+    setIntOption(fd, IPPROTO_TCP, TCP_KEEPINTVL, m_keepAlive.intervalSeconds);
+    setIntOption(fd, IPPROTO_TCP, TCP_KEEPCNT, m_keepAlive.probes);
+    const int giveUpMs = (m_keepAlive.idleSeconds + m_keepAlive.intervalSeconds * m_keepAlive.probes) * 1000;
+    setIntOption(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, giveUpMs);
+}
+
+void TcpServerControl::closeOldest()
+{
+    const QString address = forget(m_connections.begin());
+    raise(&TcpServerControl::clientLeft, address);
+}
+
+QString TcpServerControl::forget(Connections::iterator it)
+{
+    const Connection c = *it;
+    m_bySocket.remove(c.socket);
+    const auto byAddress = m_byAddress.find(c.address);
+    if (byAddress != m_byAddress.end() && *byAddress == it)
+        m_byAddress.erase(byAddress);
+    m_connections.erase(it);
+    c.socket->disconnect(this);
+    c.socket->abort();
+    c.socket->deleteLater();
+    return c.address;
+}
+
 void TcpServerControl::onReadyRead(QTcpSocket* socket)
 {
-    const qsizetype i = indexOf(socket);
-    if (i < 0)
+    if (m_readingPaused)
+        return;
+    const auto it = m_bySocket.constFind(socket);
+    if (it == m_bySocket.cend())
         return;
     const QByteArray bytes = socket->readAll();
     if (bytes.isEmpty())
         return;
-    raise(&TcpServerControl::dataArrived, m_connections[i].address, bytes);
+    raise(&TcpServerControl::dataArrived, (*it)->address, bytes);
 }
 
 void TcpServerControl::onDisconnected(QTcpSocket* socket)
 {
-    const qsizetype i = indexOf(socket);
-    if (i < 0)
+    const auto it = m_bySocket.constFind(socket);
+    if (it == m_bySocket.cend())
         return;
-    const QString address = m_connections[i].address;
-    m_connections.removeAt(i);
-    socket->disconnect(this);
-    socket->deleteLater();
+    const QString address = (*it)->address;
+    // Bytes held back while reading was paused still make their event.
+    const QByteArray last = socket->readAll();
+    forget(*it);
+    if (!last.isEmpty())
+        raise(&TcpServerControl::dataArrived, address, last);
     raise(&TcpServerControl::clientLeft, address);
 }
 
-qsizetype TcpServerControl::indexOf(const QTcpSocket* socket) const
+void TcpServerControl::setReadingPaused(bool paused)
 {
-    for (qsizetype i = 0; i < m_connections.size(); ++i)
-        if (m_connections[i].socket == socket)
-            return i;
-    return -1;
+    if (paused == m_readingPaused)
+        return;
+    m_readingPaused = paused;
+    // A read buffer of one byte makes Qt stop reading the socket; the rest
+    // stays in the kernel. Without a limit Qt reads again, but a byte it
+    // took meanwhile raises no new notification, so each such socket is read
+    // once from the event loop.
+    for (const Connection& c : m_connections) {
+        c.socket->setReadBufferSize(paused ? 1 : 0);
+        if (!paused && c.socket->bytesAvailable() > 0) {
+            QPointer<QTcpSocket> socket(c.socket);
+            QMetaObject::invokeMethod(
+                this,
+                [this, socket] {
+                    if (socket)
+                        onReadyRead(socket);
+                },
+                Qt::QueuedConnection);
+        }
+    }
 }
 
 void TcpServerControl::raise(void (TcpServerControl::*event)(), const QString& client, const QByteArray& data)
@@ -155,18 +251,12 @@ bool TcpServerControl::serverSend(const QString& address, const QByteArray& data
 {
     if (address.isEmpty())
         return false;
-    const Connection* target = nullptr;
-    for (const Connection& c : m_connections) {
-        if (c.address == address) {
-            target = &c;
-            break;
-        }
-    }
-    if (!target)
+    const auto it = m_byAddress.constFind(address);
+    if (it == m_byAddress.cend())
         return false;
     if (data.isEmpty())
         return true;
-    const int fd = int(target->socket->socketDescriptor());
+    const int fd = int((*it)->socket->socketDescriptor());
     if (fd < 0)
         return false;
     if (waitSeconds >= 0 && !waitWritable(fd, waitSeconds))

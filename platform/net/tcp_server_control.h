@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QAbstractSocket>
 #include <QByteArray>
-#include <QList>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+
+#include <list>
 
 class QTcpServer;
 class QTcpSocket;
@@ -18,9 +22,32 @@ namespace quorvel {
 // the client (and, for a data event, the bytes) of the event being handled:
 // set before the handler runs, cleared when it returns. A nested event thus
 // clears the slot for the handler it interrupted.
+//
+// Hostile peers on the network must not starve the console: the server keeps
+// the top kDescriptorReserve descriptors free for the window and its file
+// dialog, closing its oldest connection (with a clientLeft event) to make
+// room for a new one; it backs off briefly when accepting fails instead of
+// giving up; and every connection uses TCP keep-alive, so a phone that
+// vanished without closing leaves the list like any other.
 class TcpServerControl : public QObject {
     Q_OBJECT
 public:
+    // Descriptors below the soft limit that connections never take.
+    static constexpr long kDescriptorReserve = 64;
+    // How long the server stops accepting after accepting failed.
+    static constexpr int kAcceptBackoffMs = 100;
+
+    // Keep-alive of each connection: probes start after `idleSeconds` of
+    // silence, every `intervalSeconds`, and after `probes` unanswered ones the
+    // connection closes. Data that the peer never acknowledges gives up after
+    // the same total time, so a dial queued to a vanished phone does not keep
+    // its connection open for the kernel's 15 minutes of retransmission.
+    struct KeepAlive {
+        int idleSeconds = 30;
+        int intervalSeconds = 5;
+        int probes = 3;
+    };
+
     explicit TcpServerControl(QObject* parent = nullptr);
     ~TcpServerControl() override;
 
@@ -28,6 +55,9 @@ public:
     // Port 0 picks a free port (tests). False when the port cannot be bound.
     bool listen(quint16 port);
     quint16 serverPort() const;
+
+    // For connections accepted from now on.
+    void setKeepAlive(KeepAlive keepAlive) { m_keepAlive = keepAlive; }
 
     QString serverGetClient() const { return m_eventClient; }
     QByteArray serverGetData() const { return m_eventData; }
@@ -38,8 +68,16 @@ public:
     // themselves never wait: one that cannot take data at once fails.
     bool serverSend(const QString& address, const QByteArray& data, int waitSeconds = -1);
 
+    // While paused no connection is read: the bytes wait in the kernel and
+    // TCP holds the senders back. Resuming reads what has come meanwhile.
+    void setReadingPaused(bool paused);
+    bool readingPaused() const { return m_readingPaused; }
+
     // The control's own connection list, in order of acceptance.
     QStringList connectionAddresses() const;
+    qsizetype connectionCount() const { return qsizetype(m_connections.size()); }
+    // The socket descriptor of a listed connection, -1 if none (tests).
+    qintptr descriptorOf(const QString& address) const;
 
 signals:
     void clientEntered();
@@ -51,15 +89,26 @@ private:
         QTcpSocket* socket;
         QString address;
     };
+    using Connections = std::list<Connection>;
 
     void onNewConnection();
+    void onAcceptError(QAbstractSocket::SocketError error);
     void onReadyRead(QTcpSocket* socket);
     void onDisconnected(QTcpSocket* socket);
-    qsizetype indexOf(const QTcpSocket* socket) const;
+    void applyKeepAlive(QTcpSocket& socket) const;
+    void closeOldest();
+    // Takes the connection out of the list and closes it; returns its address.
+    QString forget(Connections::iterator it);
     void raise(void (TcpServerControl::*event)(), const QString& client, const QByteArray& data = {});
 
     QTcpServer* m_server;
-    QList<Connection> m_connections;
+    QTimer m_acceptBackoff;
+    KeepAlive m_keepAlive;
+    bool m_readingPaused = false;
+    // In order of acceptance, with lookups that stay cheap for thousands.
+    Connections m_connections;
+    QHash<const QTcpSocket*, Connections::iterator> m_bySocket;
+    QHash<QString, Connections::iterator> m_byAddress;
     QString m_eventClient;
     QByteArray m_eventData;
 };
