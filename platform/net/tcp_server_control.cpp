@@ -1,11 +1,11 @@
 #include "platform/net/tcp_server_control.h"
 
 #include "platform/net/descriptor_limit.h"
+#include "platform/net/tcp_listener.h"
 
 #include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QPointer>
-#include <QTcpServer>
 #include <QTcpSocket>
 
 #include <cerrno>
@@ -14,6 +14,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace quorvel {
 namespace {
@@ -68,14 +69,10 @@ void setIntOption(int fd, int level, int name, int value)
 
 } // namespace
 
-TcpServerControl::TcpServerControl(QObject* parent) : QObject(parent), m_server(new QTcpServer(this))
+TcpServerControl::TcpServerControl(QObject* parent)
+    : QObject(parent),
+      m_listener(new TcpListener([this](int fd) { onAccepted(fd); }, [this] { onOutOfDescriptors(); }, this))
 {
-    m_server->setListenBacklogSize(SOMAXCONN);
-    connect(m_server, &QTcpServer::newConnection, this, &TcpServerControl::onNewConnection);
-    connect(m_server, &QTcpServer::acceptError, this, &TcpServerControl::onAcceptError);
-    m_acceptBackoff.setSingleShot(true);
-    m_acceptBackoff.setInterval(kAcceptBackoffMs);
-    connect(&m_acceptBackoff, &QTimer::timeout, this, [this] { m_server->resumeAccepting(); });
 }
 
 TcpServerControl::~TcpServerControl()
@@ -90,12 +87,12 @@ TcpServerControl::~TcpServerControl()
 
 bool TcpServerControl::listen(quint16 port)
 {
-    return m_server->listen(QHostAddress::AnyIPv4, port);
+    return m_listener->listen(port);
 }
 
 quint16 TcpServerControl::serverPort() const
 {
-    return m_server->serverPort();
+    return m_listener->port();
 }
 
 QStringList TcpServerControl::connectionAddresses() const
@@ -113,47 +110,54 @@ qintptr TcpServerControl::descriptorOf(const QString& address) const
     return it == m_byAddress.cend() ? -1 : (*it)->socket->socketDescriptor();
 }
 
-void TcpServerControl::onNewConnection()
+void TcpServerControl::onAccepted(int fd)
 {
-    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
-        const QString address = addressTextOf(*socket);
-        if (address.isEmpty()) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        // Descriptors are handed out lowest first, so one this high means the
-        // table is nearly full: the oldest connection goes, and the next
-        // accept takes its descriptor. The newest is the likeliest phone.
-        const long limit = descriptorLimit();
-        if (limit > 0 && socket->socketDescriptor() >= limit - kDescriptorReserve && !m_connections.empty())
-            closeOldest();
-        socket->setParent(this);
-        applyKeepAlive(*socket);
-        if (m_readingPaused)
-            socket->setReadBufferSize(1);
-        // readyRead is not emitted again while a handler of it runs, and a
-        // handler may let events run (a records message is split that way);
-        // channelReadyRead is, so every read stays an event of its own.
-        connect(socket, &QTcpSocket::channelReadyRead, this, [this, socket](int) { onReadyRead(socket); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] { onDisconnected(socket); });
-        const auto it = m_connections.insert(m_connections.end(), {socket, address});
-        m_bySocket.insert(socket, it);
-        if (!m_byAddress.contains(address))
-            m_byAddress.insert(address, it);
-        raise(&TcpServerControl::clientEntered, address);
+    auto* socket = new QTcpSocket(this);
+    if (!socket->setSocketDescriptor(fd)) {
+        ::close(fd);
+        delete socket;
+        return;
     }
+    const QString address = addressTextOf(*socket);
+    if (address.isEmpty()) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    // Descriptors are handed out lowest first, so one this close to the limit
+    // means the table is nearly full: the connections open now are as many as
+    // fit, and for each new one the oldest goes. The newest is the likeliest
+    // phone; a peer that was closed for room can connect again.
+    const long limit = descriptorLimit();
+    if (limit != m_capacityLimit || connectionCount() < m_capacity / 2)
+        m_capacity = -1; // the limit changed, or many have left: learn anew
+    if (limit > 0 && fd >= limit - kDescriptorReserve && (m_capacity < 0 || m_capacity > connectionCount())) {
+        m_capacity = connectionCount();
+        m_capacityLimit = limit;
+    }
+    while (m_capacity >= 0 && connectionCount() >= qMax<qsizetype>(m_capacity, 1))
+        closeOldest();
+    applyKeepAlive(*socket);
+    if (m_readingPaused)
+        socket->setReadBufferSize(1);
+    // readyRead is not emitted again while a handler of it runs, and a
+    // handler may let events run (a records message is split that way);
+    // channelReadyRead is, so every read stays an event of its own.
+    connect(socket, &QTcpSocket::channelReadyRead, this, [this, socket](int) { onReadyRead(socket); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] { onDisconnected(socket); });
+    const auto it = m_connections.insert(m_connections.end(), {socket, address});
+    m_bySocket.insert(socket, it);
+    if (!m_byAddress.contains(address))
+        m_byAddress.insert(address, it);
+    raise(&TcpServerControl::clientEntered, address);
 }
 
-void TcpServerControl::onAcceptError(QAbstractSocket::SocketError error)
+void TcpServerControl::onOutOfDescriptors()
 {
-    // QTcpServer has stopped polling the listener; it would stay so for good.
-    // Out of descriptors, the oldest connection makes room; in every case the
-    // server tries again shortly, without spinning on the listener meanwhile.
-    m_server->pauseAccepting();
-    if (error == QAbstractSocket::SocketResourceError && !m_connections.empty())
+    // Something else holds the descriptors that connections should leave
+    // free: the oldest connection makes room for the waiting one.
+    if (!m_connections.empty())
         closeOldest();
-    m_acceptBackoff.start();
 }
 
 void TcpServerControl::applyKeepAlive(QTcpSocket& socket) const

@@ -1,19 +1,18 @@
 #pragma once
 
-#include <QAbstractSocket>
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 
 #include <list>
 
-class QTcpServer;
 class QTcpSocket;
 
 namespace quorvel {
+
+class TcpListener;
 
 // The listening TCP server the phones connect to. Each accepted connection
 // is named by its address text ("IPv4:port"), formed once at acceptance.
@@ -26,16 +25,14 @@ namespace quorvel {
 // Hostile peers on the network must not starve the console: the server keeps
 // the top kDescriptorReserve descriptors free for the window and its file
 // dialog, closing its oldest connection (with a clientLeft event) to make
-// room for a new one; it backs off briefly when accepting fails instead of
-// giving up; and every connection uses TCP keep-alive, so a phone that
+// room for a new one; its listener backs off briefly when accepting fails
+// instead of spinning or giving up; and every connection uses TCP keep-alive, so a phone that
 // vanished without closing leaves the list like any other.
 class TcpServerControl : public QObject {
     Q_OBJECT
 public:
     // Descriptors below the soft limit that connections never take.
     static constexpr long kDescriptorReserve = 64;
-    // How long the server stops accepting after accepting failed.
-    static constexpr int kAcceptBackoffMs = 100;
 
     // Keep-alive of each connection: probes start after `idleSeconds` of
     // silence, every `intervalSeconds`, and after `probes` unanswered ones the
@@ -91,8 +88,8 @@ private:
     };
     using Connections = std::list<Connection>;
 
-    void onNewConnection();
-    void onAcceptError(QAbstractSocket::SocketError error);
+    void onAccepted(int fd);
+    void onOutOfDescriptors();
     void onReadyRead(QTcpSocket* socket);
     void onDisconnected(QTcpSocket* socket);
     void applyKeepAlive(QTcpSocket& socket) const;
@@ -101,8 +98,11 @@ private:
     QString forget(Connections::iterator it);
     void raise(void (TcpServerControl::*event)(), const QString& client, const QByteArray& data = {});
 
-    QTcpServer* m_server;
-    QTimer m_acceptBackoff;
+    TcpListener* m_listener;
+    // Connections allowed at once, learnt when a descriptor near the limit
+    // comes up; -1 while there is room.
+    qsizetype m_capacity = -1;
+    long m_capacityLimit = 0;
     KeepAlive m_keepAlive;
     bool m_readingPaused = false;
     // In order of acceptance, with lookups that stay cheap for thousands.
