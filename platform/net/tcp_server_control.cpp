@@ -5,27 +5,57 @@
 
 #include <QDeadlineTimer>
 #include <QHostAddress>
-#include <QPointer>
-#include <QTcpSocket>
+#include <QSocketNotifier>
 
 #include <cerrno>
 #include <climits>
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace quorvel {
 namespace {
 
-QString addressTextOf(const QTcpSocket& socket)
+QString addressTextOf(int fd)
 {
-    bool isV4 = false;
-    const quint32 v4 = socket.peerAddress().toIPv4Address(&isV4);
-    if (!isV4 || socket.peerPort() == 0)
+    sockaddr_in peer{};
+    socklen_t length = sizeof peer;
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sin_family != AF_INET
+        || peer.sin_port == 0)
         return {};
-    return QStringLiteral("%1:%2").arg(QHostAddress(v4).toString()).arg(socket.peerPort());
+    return QStringLiteral("%1:%2").arg(QHostAddress(ntohl(peer.sin_addr.s_addr)).toString()).arg(ntohs(peer.sin_port));
+}
+
+// Reads what has arrived by now, until a read would block or the peer has
+// closed; `open` turns false on an orderly close, a reset or a timeout. A
+// peer that keeps sending is not followed: what it sends during the read
+// waits for the next one, so one read holds at most a receive buffer's worth.
+QByteArray readArrived(int fd, bool& open)
+{
+    int arrived = 0;
+    if (::ioctl(fd, FIONREAD, &arrived) != 0 || arrived < 0)
+        arrived = 0;
+    QByteArray bytes(qMax(arrived, 1), Qt::Uninitialized);
+    qsizetype got = 0;
+    open = true;
+    while (got < bytes.size()) {
+        const ssize_t n = ::recv(fd, bytes.data() + got, size_t(bytes.size() - got), MSG_DONTWAIT);
+        if (n > 0) {
+            got += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+            open = false;
+        break;
+    }
+    bytes.truncate(got);
+    return bytes;
 }
 
 // Waits until the socket can accept data, at most `seconds`.
@@ -80,8 +110,8 @@ TcpServerControl::~TcpServerControl()
     // Closing at exit raises no events.
     blockSignals(true);
     for (const Connection& c : m_connections) {
-        c.socket->disconnect(this);
-        c.socket->abort();
+        delete c.notifier;
+        ::close(c.fd);
     }
 }
 
@@ -107,21 +137,14 @@ QStringList TcpServerControl::connectionAddresses() const
 qintptr TcpServerControl::descriptorOf(const QString& address) const
 {
     const auto it = m_byAddress.constFind(address);
-    return it == m_byAddress.cend() ? -1 : (*it)->socket->socketDescriptor();
+    return it == m_byAddress.cend() ? -1 : (*it)->fd;
 }
 
 void TcpServerControl::onAccepted(int fd)
 {
-    auto* socket = new QTcpSocket(this);
-    if (!socket->setSocketDescriptor(fd)) {
-        ::close(fd);
-        delete socket;
-        return;
-    }
-    const QString address = addressTextOf(*socket);
+    const QString address = addressTextOf(fd);
     if (address.isEmpty()) {
-        socket->abort();
-        socket->deleteLater();
+        ::close(fd);
         return;
     }
     // Descriptors are handed out lowest first, so one this close to the limit
@@ -137,16 +160,15 @@ void TcpServerControl::onAccepted(int fd)
     }
     while (m_capacity >= 0 && connectionCount() >= qMax<qsizetype>(m_capacity, 1))
         closeOldest();
-    applyKeepAlive(*socket);
-    if (m_readingPaused)
-        socket->setReadBufferSize(1);
-    // readyRead is not emitted again while a handler of it runs, and a
-    // handler may let events run (a records message is split that way);
-    // channelReadyRead is, so every read stays an event of its own.
-    connect(socket, &QTcpSocket::channelReadyRead, this, [this, socket](int) { onReadyRead(socket); });
-    connect(socket, &QTcpSocket::disconnected, this, [this, socket] { onDisconnected(socket); });
-    const auto it = m_connections.insert(m_connections.end(), {socket, address});
-    m_bySocket.insert(socket, it);
+    applyKeepAlive(fd);
+    const quint64 id = m_nextId++;
+    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    notifier->setEnabled(!m_readingPaused);
+    // A handler may let events run (a records message is split that way);
+    // the notifier fires inside it too, so every read is an event of its own.
+    connect(notifier, &QSocketNotifier::activated, this, [this, id] { onReadable(id); });
+    const auto it = m_connections.insert(m_connections.end(), {id, fd, notifier, address});
+    m_byId.insert(id, it);
     if (!m_byAddress.contains(address))
         m_byAddress.insert(address, it);
     raise(&TcpServerControl::clientEntered, address);
@@ -160,9 +182,8 @@ void TcpServerControl::onOutOfDescriptors()
         closeOldest();
 }
 
-void TcpServerControl::applyKeepAlive(QTcpSocket& socket) const
+void TcpServerControl::applyKeepAlive(int fd) const
 {
-    const int fd = int(socket.socketDescriptor());
     setIntOption(fd, SOL_SOCKET, SO_KEEPALIVE, 1);
     setIntOption(fd, IPPROTO_TCP, TCP_KEEPIDLE, m_keepAlive.idleSeconds);
     setIntOption(fd, IPPROTO_TCP, TCP_KEEPINTVL, m_keepAlive.intervalSeconds);
@@ -180,42 +201,33 @@ void TcpServerControl::closeOldest()
 QString TcpServerControl::forget(Connections::iterator it)
 {
     const Connection c = *it;
-    m_bySocket.remove(c.socket);
+    m_byId.remove(c.id);
     const auto byAddress = m_byAddress.find(c.address);
     if (byAddress != m_byAddress.end() && *byAddress == it)
         m_byAddress.erase(byAddress);
     m_connections.erase(it);
-    c.socket->disconnect(this);
-    c.socket->abort();
-    c.socket->deleteLater();
+    // The notifier may be the one whose activation is being handled.
+    c.notifier->setEnabled(false);
+    c.notifier->deleteLater();
+    ::close(c.fd);
     return c.address;
 }
 
-void TcpServerControl::onReadyRead(QTcpSocket* socket)
+void TcpServerControl::onReadable(quint64 id)
 {
-    if (m_readingPaused)
+    const auto it = m_byId.constFind(id);
+    if (it == m_byId.cend() || m_readingPaused)
         return;
-    const auto it = m_bySocket.constFind(socket);
-    if (it == m_bySocket.cend())
-        return;
-    const QByteArray bytes = socket->readAll();
-    if (bytes.isEmpty())
-        return;
-    raise(&TcpServerControl::dataArrived, (*it)->address, bytes);
-}
-
-void TcpServerControl::onDisconnected(QTcpSocket* socket)
-{
-    const auto it = m_bySocket.constFind(socket);
-    if (it == m_bySocket.cend())
-        return;
+    const int fd = (*it)->fd;
     const QString address = (*it)->address;
-    // Bytes held back while reading was paused still make their event.
-    const QByteArray last = socket->readAll();
-    forget(*it);
-    if (!last.isEmpty())
-        raise(&TcpServerControl::dataArrived, address, last);
-    raise(&TcpServerControl::clientLeft, address);
+    bool open = true;
+    const QByteArray bytes = readArrived(fd, open);
+    if (!open)
+        forget(*it); // leaves the list before its events
+    if (!bytes.isEmpty())
+        raise(&TcpServerControl::dataArrived, address, bytes);
+    if (!open)
+        raise(&TcpServerControl::clientLeft, address);
 }
 
 void TcpServerControl::setReadingPaused(bool paused)
@@ -223,23 +235,10 @@ void TcpServerControl::setReadingPaused(bool paused)
     if (paused == m_readingPaused)
         return;
     m_readingPaused = paused;
-    // A read buffer of one byte makes Qt stop reading the socket; the rest
-    // stays in the kernel. Without a limit Qt reads again, but a byte it
-    // took meanwhile raises no new notification, so each such socket is read
-    // once from the event loop.
-    for (const Connection& c : m_connections) {
-        c.socket->setReadBufferSize(paused ? 1 : 0);
-        if (!paused && c.socket->bytesAvailable() > 0) {
-            QPointer<QTcpSocket> socket(c.socket);
-            QMetaObject::invokeMethod(
-                this,
-                [this, socket] {
-                    if (socket)
-                        onReadyRead(socket);
-                },
-                Qt::QueuedConnection);
-        }
-    }
+    // The notifiers are level-triggered: what came meanwhile is read as soon
+    // as they are on again.
+    for (const Connection& c : m_connections)
+        c.notifier->setEnabled(!paused);
 }
 
 void TcpServerControl::raise(void (TcpServerControl::*event)(), const QString& client, const QByteArray& data)
@@ -260,9 +259,7 @@ bool TcpServerControl::serverSend(const QString& address, const QByteArray& data
         return false;
     if (data.isEmpty())
         return true;
-    const int fd = int((*it)->socket->socketDescriptor());
-    if (fd < 0)
-        return false;
+    const int fd = (*it)->fd;
     if (waitSeconds >= 0 && !waitWritable(fd, waitSeconds))
         return false;
     return writeAllNow(fd, data);

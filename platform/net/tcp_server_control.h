@@ -8,7 +8,7 @@
 
 #include <list>
 
-class QTcpSocket;
+class QSocketNotifier;
 
 namespace quorvel {
 
@@ -83,16 +83,17 @@ signals:
 
 private:
     struct Connection {
-        QTcpSocket* socket;
+        quint64 id;
+        int fd;
+        QSocketNotifier* notifier;
         QString address;
     };
     using Connections = std::list<Connection>;
 
     void onAccepted(int fd);
     void onOutOfDescriptors();
-    void onReadyRead(QTcpSocket* socket);
-    void onDisconnected(QTcpSocket* socket);
-    void applyKeepAlive(QTcpSocket& socket) const;
+    void onReadable(quint64 id);
+    void applyKeepAlive(int fd) const;
     void closeOldest();
     // Takes the connection out of the list and closes it; returns its address.
     QString forget(Connections::iterator it);
@@ -107,7 +108,8 @@ private:
     bool m_readingPaused = false;
     // In order of acceptance, with lookups that stay cheap for thousands.
     Connections m_connections;
-    QHash<const QTcpSocket*, Connections::iterator> m_bySocket;
+    QHash<quint64, Connections::iterator> m_byId;
+    quint64 m_nextId = 1;
     QHash<QString, Connections::iterator> m_byAddress;
     QString m_eventClient;
     QByteArray m_eventData;
