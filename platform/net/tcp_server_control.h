@@ -26,8 +26,13 @@ class TcpListener;
 // the top kDescriptorReserve descriptors free for the window and its file
 // dialog, closing its oldest connection (with a clientLeft event) to make
 // room for a new one; its listener backs off briefly when accepting fails
-// instead of spinning or giving up; and every connection uses TCP keep-alive, so a phone that
-// vanished without closing leaves the list like any other.
+// instead of spinning or giving up; reading can be held back while the
+// console catches up; and every connection uses TCP keep-alive, so a phone
+// that vanished without closing leaves the list like any other.
+//
+// The connections are plain sockets watched by notifiers, read and written
+// here: Qt's sockets would read into buffers of their own that cannot be
+// held back without cutting a message in two.
 class TcpServerControl : public QObject {
     Q_OBJECT
 public:
