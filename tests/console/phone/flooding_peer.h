@@ -60,6 +60,7 @@ public:
             for (int i = 0; i < times && !m_stop; ++i)
                 if (!writeAll(block))
                     return;
+            m_flooded = true;
             // Bounded: a test that never asks gives up after a minute.
             for (int i = 0; i < 60000 && !m_lastReady && !m_stop; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -67,6 +68,8 @@ public:
                 writeAll(m_last);
         });
     }
+    // Every block of the flood is written (the kernel may still hold some).
+    bool flooded() const { return m_flooded; }
     // From the console's thread: the message that follows the flood.
     void sendLast(const QByteArray& last)
     {
@@ -93,6 +96,7 @@ private:
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_lastReady{false};
+    std::atomic<bool> m_flooded{false};
     QByteArray m_last;
 };
 
