@@ -73,3 +73,18 @@ function(quorvel_add_bench name)
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE quorvel_flags ${B_LIBS})
 endfunction()
+
+# quorvel_add_stress(name SOURCES ... [LIBS ...] [ARGS ...]): a program that
+# plays hostile peers against the real code, built and run only in the
+# sanitizer (QUORVEL_FUZZ) build, where a short run of it is a test.
+function(quorvel_add_stress name)
+  if(NOT QUORVEL_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(S "" "" "SOURCES;LIBS;ARGS" ${ARGN})
+  add_executable(${name} ${S_SOURCES})
+  target_link_libraries(${name} PRIVATE quorvel_flags ${S_LIBS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  add_test(NAME ${name} COMMAND ${name} ${S_ARGS})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

@@ -26,6 +26,7 @@ Console::Console(ConsoleView& view, ConsoleServices services, QObject* parent)
     connect(&m_server, &TcpServerControl::clientEntered, this, [this] { m_phoneLink.onPhoneConnected(); });
     connect(&m_server, &TcpServerControl::clientLeft, this, [this] { m_phoneLink.onPhoneDisconnected(); });
     connect(&m_server, &TcpServerControl::dataArrived, this, [this] { m_dispatcher.onPhoneData(m_server.serverGetData()); });
+    m_dispatcher.setHoldBack([this](bool on) { m_server.setReadingPaused(on); });
     if (m_services.fileChooser && m_services.desktopOpener)
         m_workbook = std::make_unique<WorkbookTransfer>(view, m_table, m_services.boxes, *m_services.fileChooser,
                                                         *m_services.desktopOpener);

@@ -10,6 +10,7 @@
 #include "platform/desktop/qt_message_boxes.h"
 #include "platform/desktop/x11_hotkeys.h"
 #include "platform/desktop/xdg_desktop_opener.h"
+#include "platform/net/descriptor_limit.h"
 
 #include <QApplication>
 
@@ -21,6 +22,8 @@ void emptyStartupHook() {}
 int programStartup()
 {
     emptyStartupHook();
+    // Room for a thousand peers besides the window and its file dialog.
+    raiseDescriptorLimit();
     return 0;
 }
 

@@ -9,12 +9,18 @@ namespace {
 
 QString ipTextOf(const QString& address)
 {
-    return address.section(QLatin1Char(':'), 0, 0);
+    const qsizetype colon = address.indexOf(QLatin1Char(':'));
+    return colon < 0 ? address : address.left(colon);
 }
 
 } // namespace
 
 PhoneLink::PhoneLink(TcpServerControl& server, ConsoleView& view) : m_server(server), m_view(view) {}
+
+QStringList PhoneLink::phoneClients() const
+{
+    return QStringList(m_phoneClients.begin(), m_phoneClients.end());
+}
 
 void PhoneLink::onPhoneConnected()
 {
@@ -23,21 +29,24 @@ void PhoneLink::onPhoneConnected()
     // place. The IP texts must be equal: a phone at 10.0.0.1 must not take
     // over the entry of another phone at 10.0.0.12.
     const QString ip = ipTextOf(address);
-    bool replaced = false;
-    for (QString& entry : m_phoneClients) {
-        if (ipTextOf(entry) == ip) {
-            entry = address;
-            replaced = true;
-        }
-    }
-    if (!replaced)
-        m_phoneClients.append(address);
+    const auto entry = m_byIp.constFind(ip);
+    if (entry != m_byIp.cend())
+        **entry = address;
+    else
+        m_byIp.insert(ip, m_phoneClients.insert(m_phoneClients.end(), address));
     showCount(QStringLiteral("手机已连接！连接数："), rgb(0, 0, 0));
 }
 
 void PhoneLink::onPhoneDisconnected()
 {
-    m_phoneClients.removeAll(m_server.serverGetClient());
+    // Only the entry that holds exactly this address goes: the old connection
+    // of a phone whose entry a newer one has taken over removes nothing.
+    const QString address = m_server.serverGetClient();
+    const auto entry = m_byIp.find(ipTextOf(address));
+    if (entry != m_byIp.end() && **entry == address) {
+        m_phoneClients.erase(*entry);
+        m_byIp.erase(entry);
+    }
     showCount(QStringLiteral("手机已断开！连接数："), rgb(128, 128, 128));
 }
 
@@ -50,7 +59,7 @@ void PhoneLink::showCount(const QString& prefix, Rgb colour)
 
 bool PhoneLink::sendDialCommand()
 {
-    const QString target = m_phoneClients.isEmpty() ? QString() : m_phoneClients.last();
+    const QString target = m_phoneClients.empty() ? QString() : m_phoneClients.back();
     const QByteArray dialCommand = gbkFromUnicode(m_view.editGetText(EditId::Number));
     return m_server.serverSend(target, dialCommand, kSendWaitLimit);
 }

@@ -2,7 +2,10 @@
 
 #include "console/app/console_view.h"
 
+#include <QHash>
 #include <QStringList>
+
+#include <list>
 
 namespace quorvel {
 
@@ -13,13 +16,17 @@ class TcpServerControl;
 class PhoneLink {
 public:
     // The wait, in seconds, for a phone to accept data before a send fails.
-    static constexpr int kSendWaitLimit = 3000;
+    // A phone that cannot take eleven bytes in three seconds is gone, and the
+    // window does not answer while the send waits.
+    static constexpr int kSendWaitLimit = 3;
     static constexpr quint16 kPort = 19730;
 
     PhoneLink(TcpServerControl& server, ConsoleView& view);
 
-    const QStringList& phoneClients() const { return m_phoneClients; }
-    bool hasPhone() const { return !m_phoneClients.isEmpty(); }
+    // The listed phones' address texts, in list order.
+    QStringList phoneClients() const;
+    qsizetype phoneCount() const { return qsizetype(m_phoneClients.size()); }
+    bool hasPhone() const { return !m_phoneClients.empty(); }
 
     void onPhoneConnected();
     void onPhoneDisconnected();
@@ -34,7 +41,11 @@ private:
 
     TcpServerControl& m_server;
     ConsoleView& m_view;
-    QStringList m_phoneClients;
+    // A phone that connects again takes over the entry of its IP, so no two
+    // entries share an IP, and the IP finds an entry without a scan, also
+    // among thousands of peers.
+    std::list<QString> m_phoneClients;
+    QHash<QString, std::list<QString>::iterator> m_byIp;
 };
 
 } // namespace quorvel

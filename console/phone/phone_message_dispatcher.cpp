@@ -26,12 +26,29 @@ PhoneMessageDispatcher::PhoneMessageDispatcher(CallStats& stats, std::function<v
 void PhoneMessageDispatcher::onPhoneData(const QByteArray& bytes)
 {
     m_waiting.append(toText(bytes));
+    m_waitingBytes += m_waiting.last().length();
+    if (m_waitingBytes > kHoldBackAbove)
+        holdBack(true);
     if (m_handling)
         return;
     m_handling = true;
     const auto done = qScopeGuard([this] { m_handling = false; });
-    while (!m_waiting.isEmpty())
-        handleMessage(m_waiting.takeFirst());
+    while (!m_waiting.isEmpty()) {
+        const Text message = m_waiting.takeFirst();
+        m_waitingBytes -= message.length();
+        if (m_waitingBytes <= kHoldBackBelow)
+            holdBack(false);
+        handleMessage(message);
+    }
+}
+
+void PhoneMessageDispatcher::holdBack(bool on)
+{
+    if (on == m_holdingBack)
+        return;
+    m_holdingBack = on;
+    if (m_holdBack)
+        m_holdBack(on);
 }
 
 void PhoneMessageDispatcher::handleMessage(const Text& message)

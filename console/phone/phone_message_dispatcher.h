@@ -21,16 +21,33 @@ public:
     // the batch is going) when the phone says it is ready again.
     PhoneMessageDispatcher(CallStats& stats, std::function<void()> onResume);
 
+    // The queue holds every message that arrives while one is handled, so a
+    // peer that streams records could grow it without limit. Above
+    // kHoldBackAbove bytes `holdBack(true)` asks that the phones be read no
+    // more (the bytes then wait in the kernel and TCP holds the sender back);
+    // once it is down to kHoldBackBelow, `holdBack(false)`.
+    static constexpr qsizetype kHoldBackAbove = 4 * 1024 * 1024;
+    static constexpr qsizetype kHoldBackBelow = 1024 * 1024;
+    void setHoldBack(std::function<void(bool)> holdBack) { m_holdBack = std::move(holdBack); }
+
     // One data event of the server: the bytes of one read.
     void onPhoneData(const QByteArray& bytes);
+
+    // Bytes of the messages waiting behind the one being handled.
+    qsizetype waitingBytes() const { return m_waitingBytes; }
 
 private:
     void handleMessage(const Text& message);
 
     CallStats& m_stats;
     std::function<void()> m_onResume;
+    void holdBack(bool on);
+
+    std::function<void(bool)> m_holdBack;
     QList<Text> m_waiting;
+    qsizetype m_waitingBytes = 0;
     bool m_handling = false;
+    bool m_holdingBack = false;
 };
 
 } // namespace quorvel

@@ -1,24 +1,61 @@
 #include "platform/net/tcp_server_control.h"
 
+#include "platform/net/descriptor_limit.h"
+#include "platform/net/tcp_listener.h"
+
 #include <QDeadlineTimer>
 #include <QHostAddress>
-#include <QTcpServer>
-#include <QTcpSocket>
+#include <QSocketNotifier>
 
 #include <cerrno>
+#include <climits>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace quorvel {
 namespace {
 
-QString addressTextOf(const QTcpSocket& socket)
+QString addressTextOf(int fd)
 {
-    bool isV4 = false;
-    const quint32 v4 = socket.peerAddress().toIPv4Address(&isV4);
-    if (!isV4 || socket.peerPort() == 0)
+    sockaddr_in peer{};
+    socklen_t length = sizeof peer;
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sin_family != AF_INET
+        || peer.sin_port == 0)
         return {};
-    return QStringLiteral("%1:%2").arg(QHostAddress(v4).toString()).arg(socket.peerPort());
+    return QStringLiteral("%1:%2").arg(QHostAddress(ntohl(peer.sin_addr.s_addr)).toString()).arg(ntohs(peer.sin_port));
+}
+
+// Reads what has arrived by now, until a read would block or the peer has
+// closed; `open` turns false on an orderly close, a reset or a timeout. A
+// peer that keeps sending is not followed: what it sends during the read
+// waits for the next one, so one read holds at most a receive buffer's worth.
+QByteArray readArrived(int fd, bool& open)
+{
+    int arrived = 0;
+    if (::ioctl(fd, FIONREAD, &arrived) != 0 || arrived < 0)
+        arrived = 0;
+    QByteArray bytes(qMax(arrived, 1), Qt::Uninitialized);
+    qsizetype got = 0;
+    open = true;
+    while (got < bytes.size()) {
+        const ssize_t n = ::recv(fd, bytes.data() + got, size_t(bytes.size() - got), MSG_DONTWAIT);
+        if (n > 0) {
+            got += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK))
+            open = false;
+        break;
+    }
+    bytes.truncate(got);
+    return bytes;
 }
 
 // Waits until the socket can accept data, at most `seconds`.
@@ -55,91 +92,153 @@ bool writeAllNow(int fd, const QByteArray& data)
     return true;
 }
 
+void setIntOption(int fd, int level, int name, int value)
+{
+    ::setsockopt(fd, level, name, &value, sizeof value);
+}
+
 } // namespace
 
-TcpServerControl::TcpServerControl(QObject* parent) : QObject(parent), m_server(new QTcpServer(this))
+TcpServerControl::TcpServerControl(QObject* parent)
+    : QObject(parent),
+      m_listener(new TcpListener([this](int fd) { onAccepted(fd); }, [this] { onOutOfDescriptors(); }, this))
 {
-    m_server->setListenBacklogSize(SOMAXCONN);
-    connect(m_server, &QTcpServer::newConnection, this, &TcpServerControl::onNewConnection);
 }
 
 TcpServerControl::~TcpServerControl()
 {
     // Closing at exit raises no events.
     blockSignals(true);
-    for (const Connection& c : std::as_const(m_connections)) {
-        c.socket->disconnect(this);
-        c.socket->abort();
+    for (const Connection& c : m_connections) {
+        delete c.notifier;
+        ::close(c.fd);
     }
 }
 
 bool TcpServerControl::listen(quint16 port)
 {
-    return m_server->listen(QHostAddress::AnyIPv4, port);
+    return m_listener->listen(port);
 }
 
 quint16 TcpServerControl::serverPort() const
 {
-    return m_server->serverPort();
+    return m_listener->port();
 }
 
 QStringList TcpServerControl::connectionAddresses() const
 {
     QStringList out;
+    out.reserve(qsizetype(m_connections.size()));
     for (const Connection& c : m_connections)
         out << c.address;
     return out;
 }
 
-void TcpServerControl::onNewConnection()
+qintptr TcpServerControl::descriptorOf(const QString& address) const
 {
-    while (QTcpSocket* socket = m_server->nextPendingConnection()) {
-        const QString address = addressTextOf(*socket);
-        if (address.isEmpty()) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        socket->setParent(this);
-        // readyRead is not emitted again while a handler of it runs, and a
-        // handler may let events run (a records message is split that way);
-        // channelReadyRead is, so every read stays an event of its own.
-        connect(socket, &QTcpSocket::channelReadyRead, this, [this, socket](int) { onReadyRead(socket); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] { onDisconnected(socket); });
-        m_connections.append({socket, address});
-        raise(&TcpServerControl::clientEntered, address);
+    const auto it = m_byAddress.constFind(address);
+    return it == m_byAddress.cend() ? -1 : (*it)->fd;
+}
+
+void TcpServerControl::onAccepted(int fd)
+{
+    const QString address = addressTextOf(fd);
+    if (address.isEmpty()) {
+        ::close(fd);
+        return;
     }
+    // Descriptors are handed out lowest first, so one this close to the limit
+    // means the table is nearly full: the connections open now are as many as
+    // fit, and for each new one the oldest goes. The newest is the likeliest
+    // phone; a peer that was closed for room can connect again.
+    const long limit = descriptorLimit();
+    if (limit != m_capacityLimit || connectionCount() < m_capacity / 2)
+        m_capacity = -1; // the limit changed, or many have left: learn anew
+    if (limit > 0 && fd >= limit - kDescriptorReserve && (m_capacity < 0 || m_capacity > connectionCount())) {
+        m_capacity = connectionCount();
+        m_capacityLimit = limit;
+    }
+    while (m_capacity >= 0 && connectionCount() >= qMax<qsizetype>(m_capacity, 1))
+        closeOldest();
+    applyKeepAlive(fd);
+    const quint64 id = m_nextId++;
+    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    notifier->setEnabled(!m_readingPaused);
+    // A handler may let events run (a records message is split that way);
+    // the notifier fires inside it too, so every read is an event of its own.
+    connect(notifier, &QSocketNotifier::activated, this, [this, id] { onReadable(id); });
+    const auto it = m_connections.insert(m_connections.end(), {id, fd, notifier, address});
+    m_byId.insert(id, it);
+    if (!m_byAddress.contains(address))
+        m_byAddress.insert(address, it);
+    raise(&TcpServerControl::clientEntered, address);
 }
 
-void TcpServerControl::onReadyRead(QTcpSocket* socket)
+void TcpServerControl::onOutOfDescriptors()
 {
-    const qsizetype i = indexOf(socket);
-    if (i < 0)
-        return;
-    const QByteArray bytes = socket->readAll();
-    if (bytes.isEmpty())
-        return;
-    raise(&TcpServerControl::dataArrived, m_connections[i].address, bytes);
+    // Something else holds the descriptors that connections should leave
+    // free: the oldest connection makes room for the waiting one.
+    if (!m_connections.empty())
+        closeOldest();
 }
 
-void TcpServerControl::onDisconnected(QTcpSocket* socket)
+void TcpServerControl::applyKeepAlive(int fd) const
 {
-    const qsizetype i = indexOf(socket);
-    if (i < 0)
-        return;
-    const QString address = m_connections[i].address;
-    m_connections.removeAt(i);
-    socket->disconnect(this);
-    socket->deleteLater();
+    setIntOption(fd, SOL_SOCKET, SO_KEEPALIVE, 1);
+    setIntOption(fd, IPPROTO_TCP, TCP_KEEPIDLE, m_keepAlive.idleSeconds);
+    setIntOption(fd, IPPROTO_TCP, TCP_KEEPINTVL, m_keepAlive.intervalSeconds);
+    setIntOption(fd, IPPROTO_TCP, TCP_KEEPCNT, m_keepAlive.probes);
+    const int giveUpMs = (m_keepAlive.idleSeconds + m_keepAlive.intervalSeconds * m_keepAlive.probes) * 1000;
+    setIntOption(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, giveUpMs);
+}
+
+void TcpServerControl::closeOldest()
+{
+    const QString address = forget(m_connections.begin());
     raise(&TcpServerControl::clientLeft, address);
 }
 
-qsizetype TcpServerControl::indexOf(const QTcpSocket* socket) const
+QString TcpServerControl::forget(Connections::iterator it)
 {
-    for (qsizetype i = 0; i < m_connections.size(); ++i)
-        if (m_connections[i].socket == socket)
-            return i;
-    return -1;
+    const Connection c = *it;
+    m_byId.remove(c.id);
+    const auto byAddress = m_byAddress.find(c.address);
+    if (byAddress != m_byAddress.end() && *byAddress == it)
+        m_byAddress.erase(byAddress);
+    m_connections.erase(it);
+    // The notifier may be the one whose activation is being handled.
+    c.notifier->setEnabled(false);
+    c.notifier->deleteLater();
+    ::close(c.fd);
+    return c.address;
+}
+
+void TcpServerControl::onReadable(quint64 id)
+{
+    const auto it = m_byId.constFind(id);
+    if (it == m_byId.cend() || m_readingPaused)
+        return;
+    const int fd = (*it)->fd;
+    const QString address = (*it)->address;
+    bool open = true;
+    const QByteArray bytes = readArrived(fd, open);
+    if (!open)
+        forget(*it); // leaves the list before its events
+    if (!bytes.isEmpty())
+        raise(&TcpServerControl::dataArrived, address, bytes);
+    if (!open)
+        raise(&TcpServerControl::clientLeft, address);
+}
+
+void TcpServerControl::setReadingPaused(bool paused)
+{
+    if (paused == m_readingPaused)
+        return;
+    m_readingPaused = paused;
+    // The notifiers are level-triggered: what came meanwhile is read as soon
+    // as they are on again.
+    for (const Connection& c : m_connections)
+        c.notifier->setEnabled(!paused);
 }
 
 void TcpServerControl::raise(void (TcpServerControl::*event)(), const QString& client, const QByteArray& data)
@@ -155,20 +254,12 @@ bool TcpServerControl::serverSend(const QString& address, const QByteArray& data
 {
     if (address.isEmpty())
         return false;
-    const Connection* target = nullptr;
-    for (const Connection& c : m_connections) {
-        if (c.address == address) {
-            target = &c;
-            break;
-        }
-    }
-    if (!target)
+    const auto it = m_byAddress.constFind(address);
+    if (it == m_byAddress.cend())
         return false;
     if (data.isEmpty())
         return true;
-    const int fd = int(target->socket->socketDescriptor());
-    if (fd < 0)
-        return false;
+    const int fd = (*it)->fd;
     if (waitSeconds >= 0 && !waitWritable(fd, waitSeconds))
         return false;
     return writeAllNow(fd, data);

@@ -317,3 +317,38 @@ TEST_F(BatchTest, ClickWhileRunningKeepsTheTickRhythm)
 
 } // namespace
 } // namespace quorvel::test
+
+namespace quorvel::test {
+namespace {
+
+// Fills the console's send path to a phone that reads nothing: its receive
+// buffer and the console's send buffer. Bounded: a few MB do it on loopback.
+bool fillUntilFull(TcpServerControl& server, const QString& address)
+{
+    const QByteArray chunk(1024 * 1024, '9');
+    for (int i = 0; i < 256; ++i)
+        if (!server.serverSend(address, chunk))
+            return true;
+    return false;
+}
+
+TEST_F(BatchTest, APhoneThatStopsReadingFailsTheDialAfterAShortWait)
+{
+    PhonePeer& stalled = connectPhone(QStringLiteral("127.0.0.6"));
+    stalled.socket().setReadBufferSize(1); // it takes one byte, then reads no more
+    const QString address = console.phoneLink().phoneClients().last();
+    ASSERT_TRUE(fillUntilFull(console.server(), address));
+    fillNumbers({QStringLiteral("13800138000"), QStringLiteral("13900139000")});
+    tickBatchMode(true);
+
+    QElapsedTimer waited;
+    waited.start();
+    batch().batchDialStep(); // blocks while the send waits, as the window does
+    std::printf("the dial to a phone that stopped reading failed after %lld ms\n", waited.elapsed());
+    EXPECT_EQ(status(1), QStringLiteral("×"));
+    EXPECT_EQ(status(2), QString());
+    EXPECT_EQ(console.phoneLink().phoneClients(), QStringList{address}) << "the phone stays listed";
+}
+
+} // namespace
+} // namespace quorvel::test

@@ -1,0 +1,29 @@
+#include "platform/net/descriptor_limit.h"
+
+#include <sys/resource.h>
+
+namespace quorvel {
+
+long raiseDescriptorLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 0;
+    if (limit.rlim_cur < limit.rlim_max) {
+        rlimit raised = limit;
+        raised.rlim_cur = limit.rlim_max;
+        if (::setrlimit(RLIMIT_NOFILE, &raised) == 0)
+            limit = raised;
+    }
+    return limit.rlim_cur == RLIM_INFINITY ? 1L << 30 : long(limit.rlim_cur);
+}
+
+long descriptorLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 0;
+    return limit.rlim_cur == RLIM_INFINITY ? 1L << 30 : long(limit.rlim_cur);
+}
+
+} // namespace quorvel
