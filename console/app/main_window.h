@@ -1,6 +1,7 @@
 #pragma once
 
-#include "console/app/console_view.h"
+#include "console/view/console_metrics.h"
+#include "console/view/console_view.h"
 
 #include <QMap>
 #include <QSize>
@@ -76,7 +77,7 @@ private:
     QDateEdit* m_date = nullptr;
     QTableView* m_grid = nullptr;
     QWidget* m_bandCover = nullptr;
-    QSize m_outerSize{434, 636};
+    QSize m_outerSize{kFullWindowWidth, kFullWindowHeight};
 };
 
 } // namespace quorvel

@@ -28,16 +28,8 @@ public:
     // follow-up is empty; nothing when there is none.
     void markFollowUp(const QString& text);
 
-    void onOutcomeKeyClicked(int number); // 1..9
-    void onOutcomeKey1Clicked() { onOutcomeKeyClicked(1); }
-    void onOutcomeKey2Clicked() { onOutcomeKeyClicked(2); }
-    void onOutcomeKey3Clicked() { onOutcomeKeyClicked(3); }
-    void onOutcomeKey4Clicked() { onOutcomeKeyClicked(4); }
-    void onOutcomeKey5Clicked() { onOutcomeKeyClicked(5); }
-    void onOutcomeKey6Clicked() { onOutcomeKeyClicked(6); }
-    void onOutcomeKey7Clicked() { onOutcomeKeyClicked(7); }
-    void onOutcomeKey8Clicked() { onOutcomeKeyClicked(8); }
-    void onOutcomeKey9Clicked() { onOutcomeKeyClicked(9); }
+    // The click on 快捷键n (onOutcomeKey1Clicked to onOutcomeKey9Clicked), n = 1..9.
+    void onOutcomeKeyClicked(int number);
 
 private:
     double requestedRowCount() const;

@@ -72,8 +72,8 @@ public:
 TEST(X11Hotkeys, IdsAreCountedFrom33001AndPressesArriveWithTheirId)
 {
     X11Hotkeys keys;
-    EXPECT_EQ(keys.hotkeyRegister(Hotkeys::kCtrl, Hotkeys::kVkF11), 33001);
-    EXPECT_EQ(keys.hotkeyRegister(Hotkeys::kCtrl, Hotkeys::kVkF12), 33002);
+    EXPECT_EQ(keys.hotkeyRegister(Qt::ControlModifier, Qt::Key_F11), 33001);
+    EXPECT_EQ(keys.hotkeyRegister(Qt::ControlModifier, Qt::Key_F12), 33002);
 
     Presses pressed(keys);
     ASSERT_TRUE(pressed.press("ctrl+F12", 1));
@@ -97,8 +97,8 @@ TEST(X11Hotkeys, AKeyHeldByAnotherClientIsRefusedAndUsesUpItsNumber)
     other.grab(other.keycodeOf(0xFFC8 /* F11 */), XCB_MOD_MASK_CONTROL);
     X11Hotkeys keys;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(keys.hotkeyRegister(Hotkeys::kCtrl, Hotkeys::kVkF11), 0);
-    EXPECT_EQ(keys.hotkeyRegister(Hotkeys::kCtrl, Hotkeys::kVkF12), 33002);
+    EXPECT_EQ(keys.hotkeyRegister(Qt::ControlModifier, Qt::Key_F11), 0);
+    EXPECT_EQ(keys.hotkeyRegister(Qt::ControlModifier, Qt::Key_F12), 33002);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("Ctrl+F11"), std::string::npos) << "one line names the refused key: " << said;
     EXPECT_EQ(said.find("Ctrl+F12"), std::string::npos);
