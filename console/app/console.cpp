@@ -41,7 +41,8 @@ void Console::wireConsoleEvents()
 {
     connect(&m_server, &TcpServerControl::clientEntered, this, [this] { m_phoneLink.onPhoneConnected(); });
     connect(&m_server, &TcpServerControl::clientLeft, this, [this] { m_phoneLink.onPhoneDisconnected(); });
-    connect(&m_server, &TcpServerControl::dataArrived, this, [this] { m_dispatcher.onPhoneData(m_server.serverGetData()); });
+    connect(&m_server, &TcpServerControl::dataArrived, this,
+            [this] { m_dispatcher.onPhoneData(m_server.serverGetData()); });
     connect(&m_safetyTimer, &IntervalTimer::timerTick, this, [this] { m_safety.onSafetyTimerTick(); });
     connect(&m_batchTimer, &IntervalTimer::timerTick, this, [this] { m_batchDialer.onBatchTimerTick(); });
     connect(&m_services.hotkeys, &Hotkeys::pressed, this, [this](int id) { m_singleDial.onHotkeyFeedback(id); });

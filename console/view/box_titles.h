@@ -5,7 +5,13 @@
 namespace quorvel {
 
 // The titles the console's boxes carry.
-inline QString kInfoTitle() { return QStringLiteral("信息："); }
-inline QString kPromptTitle() { return QStringLiteral("提示："); }
+inline QString kInfoTitle()
+{
+    return QStringLiteral("信息：");
+}
+inline QString kPromptTitle()
+{
+    return QStringLiteral("提示：");
+}
 
 } // namespace quorvel

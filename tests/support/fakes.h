@@ -13,6 +13,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QSize>
 #include <QStringList>
 
 #include <functional>
@@ -116,7 +117,7 @@ public:
 class FakeConsoleView final : public ConsoleView {
 public:
     void labelSetCaption(LabelId l, const QString& t) override { labels[l] = t; }
-    QString labelGetCaption(LabelId l) const override { return labels.value(l); }
+    QString labelGetCaption(LabelId l) const { return labels.value(l); }
     void labelSetTextColour(LabelId l, Rgb c) override { labelColours[l] = c; }
     void editSetText(EditId e, const QString& t) override { edits[e] = t; }
     QString editGetText(EditId e) const override { return edits.value(e); }
@@ -124,13 +125,13 @@ public:
     QString buttonGetCaption(ButtonId b) const override { return captions.value(b); }
     void buttonSetEnabled(ButtonId b, bool on) override { enabled[b] = on; }
     QDate datePickerGetDate() const override { return date; }
-    QSize windowGetSize() const override { return size; }
+    QSize windowGetSize() const { return size; }
     void windowSetHeight(int px) override { size.setHeight(px); }
     void windowSetWidth(int px) override { size.setWidth(px); }
     void windowSetTopmost(bool on) override { topmost = on; }
     void gridSetColumnWidth(int c, int px) override { columnWidths[c] = px; }
     void gridSetWidth(int px) override { gridWidth = px; }
-    int gridGetWidth() const override { return gridWidth; }
+    int gridGetWidth() const { return gridWidth; }
     void gridSelectRow(int row) override { selectedRow = row; }
 
     QMap<LabelId, QString> labels;

@@ -99,10 +99,7 @@ private:
 
 class ConsoleFixture : public ::testing::Test {
 protected:
-    ConsoleFixture()
-    {
-        console.start(0);
-    }
+    ConsoleFixture() { console.start(0); }
 
     quint16 port() const { return const_cast<Console&>(console).server().serverPort(); }
 

@@ -54,8 +54,8 @@ protected:
     MainWindow window;
     FakeServices fakes;
     QtMessageBoxes boxes{&window};
-    Console console{window,
-                    ConsoleServices{fakes.clock, fakes.hotkeys, fakes.clipboard, boxes, fakes.chooser, fakes.opener}};
+    Console console{
+        window, ConsoleServices{fakes.clock, fakes.hotkeys, fakes.clipboard, boxes, fakes.chooser, fakes.opener}};
     QTcpSocket phone;
 };
 

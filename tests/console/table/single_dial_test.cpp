@@ -131,8 +131,8 @@ TEST_F(SingleDialTest, RefusedHotkeyLeavesTheOtherWorking)
     FakeConsoleView otherView;
     FakeServices otherFakes;
     otherFakes.hotkeys.refuse = {Qt::Key_F11};
-    Console other(otherView, ConsoleServices{otherFakes.clock, otherFakes.hotkeys, otherFakes.clipboard, otherFakes.boxes,
-                                             otherFakes.chooser, otherFakes.opener});
+    Console other(otherView, ConsoleServices{otherFakes.clock, otherFakes.hotkeys, otherFakes.clipboard,
+                                             otherFakes.boxes, otherFakes.chooser, otherFakes.opener});
     other.start(0);
     EXPECT_EQ(other.dialHotkeyId(), 0);
     EXPECT_EQ(other.pauseHotkeyId(), Hotkeys::kFirstId + 1);
