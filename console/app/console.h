@@ -61,11 +61,14 @@ public:
     int dialHotkeyId() const { return m_singleDial.dialHotkeyId(); }
     int pauseHotkeyId() const { return m_singleDial.pauseHotkeyId(); }
 
+    // The parts whose handlers the window's controls reach.
     CustomerTable& table() { return m_table; }
     SingleDial& singleDial() { return m_singleDial; }
     CustomerTableEditor& tableEditor() { return m_tableEditor; }
     BatchDialer& batchDialer() { return m_batchDialer; }
 
+    // The parts that tests drive and read back: the server's port, the phone
+    // list, the batch state, the time of the last dial, the workbook dialog.
     TcpServerControl& server() { return m_server; }
     PhoneLink& phoneLink() { return m_phoneLink; }
     IntervalTimer& batchTimer() { return m_batchTimer; }
