@@ -108,3 +108,28 @@ TEST(X11Hotkeys, AKeyHeldByAnotherClientIsRefusedAndUsesUpItsNumber)
     ASSERT_TRUE(pressed.press("ctrl+F12", 1));
     EXPECT_EQ(pressed.ids, QList<int>{33002});
 }
+
+TEST(X11Hotkeys, ModifiersAndKeysAreMappedOntoTheServersAndOthersRefused)
+{
+    X11Hotkeys keys;
+    testing::internal::CaptureStderr();
+    // Without Ctrl, Shift or Alt, with the Meta key, or a key with no grab: refused, number used up.
+    EXPECT_EQ(keys.hotkeyRegister(Qt::NoModifier, Qt::Key_F11), 0);
+    EXPECT_EQ(keys.hotkeyRegister(Qt::ControlModifier | Qt::MetaModifier, Qt::Key_F11), 0);
+    EXPECT_EQ(keys.hotkeyRegister(Qt::ControlModifier, Qt::Key_Escape), 0);
+    EXPECT_EQ(keys.hotkeyRegister(Qt::ControlModifier | Qt::AltModifier, Qt::Key_Q), 33004);
+    EXPECT_EQ(keys.hotkeyRegister(Qt::ShiftModifier | Qt::AltModifier, Qt::Key_7), 33005);
+    EXPECT_EQ(keys.hotkeyRegister(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_F1), 33006);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "only a key another program holds is reported";
+
+    Presses pressed(keys);
+    ASSERT_TRUE(pressed.press("ctrl+alt+q", 1));
+    ASSERT_TRUE(pressed.press("shift+alt+7", 2));
+    ASSERT_TRUE(pressed.press("ctrl+shift+F1", 3));
+    EXPECT_EQ(pressed.ids, QList<int>({33004, 33005, 33006}));
+
+    // The same key with another modifier is not the hot key.
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+q")});
+    test::pump(200);
+    EXPECT_EQ(pressed.ids.size(), 3);
+}
