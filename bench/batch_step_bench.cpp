@@ -57,9 +57,9 @@ int main(int argc, char** argv)
     test::FakeConsoleView view;
     test::FakeServices fakes;
     SystemClock clock;
-    Console console(view, ConsoleServices{clock, fakes.hotkeys, fakes.clipboard, fakes.boxes});
-    console.startControls(0);
-    console.onMainWindowCreated();
+    Console console(
+        view, ConsoleServices{clock, fakes.hotkeys, fakes.clipboard, fakes.boxes, fakes.chooser, fakes.opener});
+    console.start(0);
     view.checks[CheckBoxId::BatchMode] = true;
 
     QTcpSocket phone;

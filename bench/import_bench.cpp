@@ -15,7 +15,6 @@
 #include "console/app/main_window.h"
 #include "console/table/customer_table.h"
 #include "platform/spreadsheet/workbook_file.h"
-#include "tests/console/workbook/workbook_fakes.h"
 #include "tests/support/fakes.h"
 
 #include <QAbstractButton>
@@ -77,11 +76,11 @@ int runConsole(int argc, char** argv, const char* path)
     test::FakeServices fakes;
     test::FakeFileChooser chooser;
     test::FakeDesktopOpener opener;
-    Console console{window, ConsoleServices{fakes.clock, fakes.hotkeys, fakes.clipboard, fakes.boxes, &chooser,
-                                            &opener}};
+    Console console{window, ConsoleServices{fakes.clock, fakes.hotkeys, fakes.clipboard, fakes.boxes, chooser,
+                                            opener}};
     window.setCustomerTable(console.table());
     bindEvents(window, console);
-    console.onMainWindowCreated();
+    console.start(0);
     window.show();
     QApplication::processEvents();
 

@@ -1,7 +1,7 @@
 #include "console/app/console.h"
 
-#include "console/app/console_view.h"
-#include "console/workbook/workbook_transfer.h"
+#include "console/view/console_metrics.h"
+#include "console/view/console_view.h"
 #include "platform/desktop/clock.h"
 #include "platform/desktop/hotkeys.h"
 #include "platform/net/local_addresses.h"
@@ -13,31 +13,42 @@ Console::Console(ConsoleView& view, ConsoleServices services, QObject* parent)
       m_view(view),
       m_services(services),
       m_phoneLink(m_server, view),
+      m_workbook(view, m_table, m_services.boxes, m_services.fileChooser, m_services.desktopOpener),
       m_safety(m_services.clock, view),
       m_batchDialer(m_table, view, m_services.boxes, m_phoneLink, m_safety, m_batchTimer),
       m_tableEditor(m_table, view, m_services.boxes, m_batchDialer),
-      m_singleDial(view, m_services.clipboard, m_phoneLink, m_safety, m_batchTimer, m_dialHotkeyId, m_pauseHotkeyId),
+      m_singleDial(view, m_services.clipboard, m_phoneLink, m_safety, m_services.hotkeys,
+                   [this] { m_batchDialer.pauseBatch(); }),
       m_callStats([&view] { return view.datePickerGetDate(); }, m_services.boxes),
       m_dispatcher(m_callStats, [this] { m_batchDialer.onPhoneResumed(); })
 {
     m_safetyTimer.setObjectName(QStringLiteral("时钟1"));
     m_batchTimer.setObjectName(QStringLiteral("时钟2"));
     m_server.setObjectName(QStringLiteral("服务器1"));
-    connect(&m_server, &TcpServerControl::clientEntered, this, [this] { m_phoneLink.onPhoneConnected(); });
-    connect(&m_server, &TcpServerControl::clientLeft, this, [this] { m_phoneLink.onPhoneDisconnected(); });
-    connect(&m_server, &TcpServerControl::dataArrived, this, [this] { m_dispatcher.onPhoneData(m_server.serverGetData()); });
-    m_dispatcher.setHoldBack([this](bool on) { m_server.setReadingPaused(on); });
-    if (m_services.fileChooser && m_services.desktopOpener)
-        m_workbook = std::make_unique<WorkbookTransfer>(view, m_table, m_services.boxes, *m_services.fileChooser,
-                                                        *m_services.desktopOpener);
 }
 
 Console::~Console() = default;
 
-void Console::startControls(quint16 port)
+void Console::start(quint16 port)
 {
     m_server.listen(port);
-    m_safetyTimer.timerSetInterval(BatchDialer::kBatchTickMs);
+    m_safetyTimer.timerSetInterval(kBatchTickMs);
+    wireConsoleEvents();
+    onMainWindowCreated();
+}
+
+void Console::wireConsoleEvents()
+{
+    connect(&m_server, &TcpServerControl::clientEntered, this, [this] { m_phoneLink.onPhoneConnected(); });
+    connect(&m_server, &TcpServerControl::clientLeft, this, [this] { m_phoneLink.onPhoneDisconnected(); });
+    connect(&m_server, &TcpServerControl::dataArrived, this,
+            [this] { m_dispatcher.onPhoneData(m_server.serverGetData()); });
+    // While records wait to be counted the server stops reading, so a flood
+    // waits in the kernel rather than in the queue.
+    m_dispatcher.setHoldBack([this](bool on) { m_server.setReadingPaused(on); });
+    connect(&m_safetyTimer, &IntervalTimer::timerTick, this, [this] { m_safety.onSafetyTimerTick(); });
+    connect(&m_batchTimer, &IntervalTimer::timerTick, this, [this] { m_batchDialer.onBatchTimerTick(); });
+    connect(&m_services.hotkeys, &Hotkeys::pressed, this, [this](int id) { m_singleDial.onHotkeyFeedback(id); });
 }
 
 void Console::onMainWindowCreated()
@@ -47,11 +58,10 @@ void Console::onMainWindowCreated()
     m_view.labelSetCaption(LabelId::LocalAddress,
                            m_localIp.isEmpty() ? QStringLiteral("手机输入IP:（本机没有网络地址）")
                                                : QStringLiteral("手机输入IP:") + m_localIp);
-    m_dialHotkeyId = m_services.hotkeys.hotkeyRegister(Hotkeys::kCtrl, Hotkeys::kVkF11);
-    m_pauseHotkeyId = m_services.hotkeys.hotkeyRegister(Hotkeys::kCtrl, Hotkeys::kVkF12);
+    m_singleDial.registerHotkeys();
     m_safety.resetAtStart();
-    m_view.windowSetHeight(179);
-    m_view.windowSetWidth(250);
+    m_view.windowSetHeight(kCompactWindowHeight);
+    m_view.windowSetWidth(kCompactWindowWidth);
     const int widths[kCustomerColumnCount] = {190, 130, 50, 30};
     for (int c = 0; c < kCustomerColumnCount; ++c)
         m_view.gridSetColumnWidth(c, widths[c]);
@@ -64,14 +74,12 @@ void Console::onMainWindowCreated()
 
 void Console::onImportClicked()
 {
-    if (m_workbook)
-        m_workbook->onImportClicked();
+    m_workbook.onImportClicked();
 }
 
 void Console::onExportClicked()
 {
-    if (m_workbook)
-        m_workbook->onExportClicked();
+    m_workbook.onExportClicked();
 }
 
 void Console::onTopmostToggled()

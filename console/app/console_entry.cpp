@@ -48,12 +48,11 @@ int consoleEntry(int argc, char** argv)
     QtMessageBoxes boxes(&window);
     QtFileChooser fileChooser(&window);
     XdgDesktopOpener desktopOpener;
-    Console console(window, ConsoleServices{clock, hotkeys, clipboard, boxes, &fileChooser, &desktopOpener});
+    Console console(window, ConsoleServices{clock, hotkeys, clipboard, boxes, fileChooser, desktopOpener});
     window.setCustomerTable(console.table());
     bindEvents(window, console);
-    console.startControls();
-
-    console.onMainWindowCreated();
+    // The server and the safety timer start, then the creation handler runs.
+    console.start();
     window.show();
 
     QApplication::exec();

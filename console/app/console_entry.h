@@ -2,7 +2,7 @@
 
 namespace quorvel {
 
-// The program: starts the window runtime, builds the console and its window,
+// The program: starts the application, builds the console and its window,
 // runs the event loop until the window is closed. Always returns 0.
 int consoleEntry(int argc, char** argv);
 

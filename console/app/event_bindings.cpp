@@ -3,8 +3,6 @@
 #include "console/app/console.h"
 #include "console/app/main_window.h"
 
-#include "platform/desktop/hotkeys.h"
-
 #include <QAbstractButton>
 #include <QCheckBox>
 
@@ -24,7 +22,6 @@ void bindEvents(MainWindow& window, Console& console)
     QObject::connect(window.checkBox(CheckBoxId::Topmost), &QCheckBox::toggled, &console,
                      [&console] { console.onTopmostToggled(); });
 
-    bindConsoleEvents(console);
     const auto onClick = [&window, &console](ButtonId id, auto handler) {
         QObject::connect(window.button(id), &QAbstractButton::clicked, &console, handler);
     };
@@ -33,26 +30,21 @@ void bindEvents(MainWindow& window, Console& console)
     BatchDialer& batch = console.batchDialer();
     onClick(ButtonId::Dial, [&single] { single.dialFromClipboard(); });
     onClick(ButtonId::Generate, [&editor] { editor.onGenerateClicked(); });
+    // 快捷键n reaches onOutcomeKeynClicked.
+    using OutcomeHandler = void (CustomerTableEditor::*)();
+    static constexpr OutcomeHandler kOutcomeHandlers[] = {
+        &CustomerTableEditor::onOutcomeKey1Clicked, &CustomerTableEditor::onOutcomeKey2Clicked,
+        &CustomerTableEditor::onOutcomeKey3Clicked, &CustomerTableEditor::onOutcomeKey4Clicked,
+        &CustomerTableEditor::onOutcomeKey5Clicked, &CustomerTableEditor::onOutcomeKey6Clicked,
+        &CustomerTableEditor::onOutcomeKey7Clicked, &CustomerTableEditor::onOutcomeKey8Clicked,
+        &CustomerTableEditor::onOutcomeKey9Clicked,
+    };
     for (int n = 1; n <= 9; ++n)
-        onClick(outcomeButton(n), [&editor, n] { editor.onOutcomeKeyClicked(n); });
+        onClick(outcomeButton(n), [&editor, handler = kOutcomeHandlers[n - 1]] { (editor.*handler)(); });
     onClick(ButtonId::BatchDial, [&batch] { batch.batchDialStep(); });
     onClick(ButtonId::Pause, [&batch] { batch.pauseBatch(); });
     QObject::connect(window.checkBox(CheckBoxId::BatchMode), &QCheckBox::toggled, &console,
                      [&batch] { batch.onBatchModeToggled(); });
-}
-
-void bindConsoleEvents(Console& console)
-{
-    SafetyInterval& safety = console.safetyInterval();
-    BatchDialer& batch = console.batchDialer();
-    SingleDial& single = console.singleDial();
-    QObject::connect(&console.safetyTimer(), &IntervalTimer::timerTick, &console,
-                     [&safety] { safety.onSafetyTimerTick(); });
-    QObject::connect(&console.batchTimer(), &IntervalTimer::timerTick, &console,
-                     [&batch] { batch.onBatchTimerTick(); });
-    // The runtime delivers a hot key as a label's feedback event: (id, 0).
-    QObject::connect(&console.hotkeys(), &Hotkeys::pressed, &console,
-                     [&single](int id) { single.onHotkeyFeedback(id, 0); });
 }
 
 } // namespace quorvel

@@ -5,11 +5,9 @@ namespace quorvel {
 class Console;
 class MainWindow;
 
-// Binds every control event the console handles to its handler.
+// Binds every control event of the window to its handler. The events that
+// come from no widget (the server, the timers, the hot keys) the console
+// binds itself as it starts.
 void bindEvents(MainWindow& window, Console& console);
-
-// The events that come from no widget: the two timers and the hot keys.
-// bindEvents binds them too; core tests, which have no window, bind only these.
-void bindConsoleEvents(Console& console);
 
 } // namespace quorvel

@@ -92,7 +92,7 @@ MainWindow::MainWindow(QWidget* parent)
     m_bandCover = new QWidget(this);
     m_bandCover->setAutoFillBackground(true);
     m_bandCover->hide();
-    move(50, 50);
+    move(kWindowLeft, kWindowTop);
     applyOuterSize();
 }
 

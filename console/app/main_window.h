@@ -1,6 +1,7 @@
 #pragma once
 
-#include "console/app/console_view.h"
+#include "console/view/console_metrics.h"
+#include "console/view/console_view.h"
 
 #include <QMap>
 #include <QSize>
@@ -30,7 +31,6 @@ public:
 
     // ConsoleView
     void labelSetCaption(LabelId label, const QString& text) override;
-    QString labelGetCaption(LabelId label) const override;
     void labelSetTextColour(LabelId label, Rgb rgb) override;
     void editSetText(EditId edit, const QString& text) override;
     QString editGetText(EditId edit) const override;
@@ -38,14 +38,17 @@ public:
     QString buttonGetCaption(ButtonId button) const override;
     void buttonSetEnabled(ButtonId button, bool enabled) override;
     QDate datePickerGetDate() const override;
-    QSize windowGetSize() const override { return m_outerSize; }
     void windowSetHeight(int pixels) override;
     void windowSetWidth(int pixels) override;
     void windowSetTopmost(bool topmost) override;
     void gridSetColumnWidth(int column, int pixels) override;
     void gridSetWidth(int pixels) override;
-    int gridGetWidth() const override;
     void gridSelectRow(int row) override;
+
+    // What the window shows, for tests that read it back.
+    QString labelGetCaption(LabelId label) const;
+    QSize windowGetSize() const { return m_outerSize; }
+    int gridGetWidth() const;
 
     QAbstractButton* button(ButtonId id) const { return m_buttons.value(id); }
     QCheckBox* checkBox(CheckBoxId id) const;
@@ -76,7 +79,7 @@ private:
     QDateEdit* m_date = nullptr;
     QTableView* m_grid = nullptr;
     QWidget* m_bandCover = nullptr;
-    QSize m_outerSize{434, 636};
+    QSize m_outerSize{kFullWindowWidth, kFullWindowHeight};
 };
 
 } // namespace quorvel

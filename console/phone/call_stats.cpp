@@ -1,5 +1,6 @@
 #include "console/phone/call_stats.h"
 
+#include "console/phone/marker_text.h"
 #include "platform/desktop/message_boxes.h"
 #include "platform/text/text_convert.h"
 #include "platform/text/text_search.h"

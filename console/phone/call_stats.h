@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/phone/marker_text.h"
+#include "platform/desktop/yield_to_events.h"
 #include "platform/text/text.h"
 
 #include <QDate>

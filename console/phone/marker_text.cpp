@@ -3,8 +3,6 @@
 #include "platform/text/text_edit.h"
 #include "platform/text/text_search.h"
 
-#include <QCoreApplication>
-
 namespace quorvel {
 
 namespace {
@@ -24,11 +22,6 @@ void yieldTimes(const YieldToEvents& yield, int times)
 }
 
 } // namespace
-
-void processPendingEvents()
-{
-    QCoreApplication::processEvents();
-}
 
 Text textBetween(const Text& text, const Text& left, const Text& right, qsizetype startPos, bool ignoreCase)
 {

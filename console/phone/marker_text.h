@@ -1,18 +1,11 @@
 #pragma once
 
+#include "platform/desktop/yield_to_events.h"
 #include "platform/text/text.h"
 
 #include <QList>
 
-#include <functional>
-
 namespace quorvel {
-
-// Lets pending events run; collectBetween calls it between its pieces so the
-// window stays responsive while a long records message is split.
-using YieldToEvents = std::function<void()>;
-// QCoreApplication::processEvents(); does nothing without an application.
-void processPendingEvents();
 
 // The text between the first `left` at or after `startPos` (0, 1 and
 // negative values mean the first byte) and the first `right` after it; ""

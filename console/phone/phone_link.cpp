@@ -1,6 +1,6 @@
 #include "console/phone/phone_link.h"
 
-#include "console/app/console_view.h"
+#include "console/view/console_view.h"
 #include "platform/net/tcp_server_control.h"
 #include "platform/text/gbk_codec.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/app/console_view.h"
+#include "console/view/console_view.h"
 
 #include <QHash>
 #include <QStringList>

@@ -1,9 +1,11 @@
 #include "console/table/batch_dialer.h"
 
-#include "console/app/console_view.h"
+#include "console/dial/safety_interval.h"
 #include "console/phone/phone_link.h"
 #include "console/table/customer_table.h"
-#include "console/table/safety_interval.h"
+#include "console/view/box_titles.h"
+#include "console/view/console_metrics.h"
+#include "console/view/console_view.h"
 #include "platform/desktop/interval_timer.h"
 #include "platform/desktop/message_boxes.h"
 

@@ -14,9 +14,6 @@ class SafetyInterval;
 // in the batch timer's interval: 0 stopped, kBatchTickMs running.
 class BatchDialer {
 public:
-    static constexpr int kBatchTickMs = 500;
-    static constexpr int kBatchWindowHeight = 636;
-
     BatchDialer(CustomerTable& table, ConsoleView& view, MessageBoxes& boxes, PhoneLink& phoneLink,
                 SafetyInterval& safety, IntervalTimer& batchTimer);
 

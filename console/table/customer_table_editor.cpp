@@ -1,9 +1,10 @@
 #include "console/table/customer_table_editor.h"
 
-#include "console/app/console_view.h"
 #include "console/table/batch_dialer.h"
 #include "console/table/customer_table.h"
-#include "console/table/safety_interval.h"
+#include "console/view/box_titles.h"
+#include "console/view/console_metrics.h"
+#include "console/view/console_view.h"
 #include "platform/desktop/message_boxes.h"
 #include "platform/text/text.h"
 #include "platform/text/text_convert.h"
@@ -26,13 +27,13 @@ void CustomerTableEditor::onGenerateClicked()
     // The batch stops whatever follows, a refused count included.
     m_batch.pauseBatch();
     const double n = requestedRowCount();
-    if (n - kMinGenerateRows < -SafetyInterval::kCompareTolerance) {
+    if (n - kMinGenerateRows < -kCompareTolerance) {
         m_boxes.show(QStringLiteral("生成行数不要小于10"), kPromptTitle(), MessageBoxes::Icon::None);
         return;
     }
     // Refused before the table is touched: a count past the bound would
     // exhaust memory or, past 2^31, overflow the row count.
-    if (n - kMaxGenerateRows > SafetyInterval::kCompareTolerance) {
+    if (n - kMaxGenerateRows > kCompareTolerance) {
         m_boxes.show(QStringLiteral("生成行数不要大于") + QString::number(kMaxGenerateRows), kPromptTitle(),
                      MessageBoxes::Icon::None);
         return;

@@ -28,7 +28,8 @@ public:
     // follow-up is empty; nothing when there is none.
     void markFollowUp(const QString& text);
 
-    void onOutcomeKeyClicked(int number); // 1..9
+    // The click on 快捷键n, n = 1..9: the button's caption into the follow-up.
+    void onOutcomeKeyClicked(int number);
     void onOutcomeKey1Clicked() { onOutcomeKeyClicked(1); }
     void onOutcomeKey2Clicked() { onOutcomeKeyClicked(2); }
     void onOutcomeKey3Clicked() { onOutcomeKeyClicked(3); }

@@ -1,6 +1,7 @@
 #include "console/workbook/workbook_export.h"
 
 #include "console/table/customer_table.h"
+#include "console/view/box_titles.h"
 #include "console/workbook/workbook_file_dialog.h"
 #include "console/workbook/workbook_session.h"
 #include "platform/desktop/desktop_opener.h"

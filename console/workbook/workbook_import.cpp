@@ -1,7 +1,9 @@
 #include "console/workbook/workbook_import.h"
 
-#include "console/app/console_view.h"
 #include "console/table/customer_table.h"
+#include "console/view/box_titles.h"
+#include "console/view/console_metrics.h"
+#include "console/view/console_view.h"
 #include "console/workbook/workbook_file_dialog.h"
 #include "console/workbook/workbook_session.h"
 #include "platform/desktop/message_boxes.h"
@@ -80,8 +82,8 @@ bool WorkbookImport::isBlank(const QString& text)
 void WorkbookImport::onImportClicked()
 {
     // The table and the outcome buttons come into view, whatever follows.
-    m_view.windowSetWidth(kWindowWidth);
-    m_view.windowSetHeight(kWindowHeight);
+    m_view.windowSetWidth(kImportWindowWidth);
+    m_view.windowSetHeight(kImportWindowHeight);
     m_dialog.commonDlgSetType(WorkbookFileDialog::kTypeOpen);
     if (!m_dialog.commonDlgShow())
         return;

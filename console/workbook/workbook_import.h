@@ -13,9 +13,6 @@ class WorkbookFileDialog;
 // to d, from row 1 (a heading row included) down to the first blank row.
 class WorkbookImport {
 public:
-    static constexpr int kWindowWidth = 434;
-    static constexpr int kWindowHeight = 636;
-
     WorkbookImport(ConsoleView& view, CustomerTable& table, WorkbookFileDialog& dialog, MessageBoxes& boxes);
 
     void onImportClicked();

@@ -13,49 +13,58 @@ namespace {
 constexpr quint16 kLockMasks[] = {0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2, XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2};
 constexpr quint16 kIgnoredMasks = XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2;
 
-quint16 x11Modifiers(int modifier)
+// Ctrl, Shift and Alt onto the X modifier masks; 0 for none of them or for
+// any other modifier, which the console does not grab.
+quint16 x11Modifiers(Qt::KeyboardModifiers modifiers)
 {
-    switch (modifier) {
-    case 1: return XCB_MOD_MASK_CONTROL;
-    case 2: return XCB_MOD_MASK_SHIFT;
-    case 3: return XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT;
-    case 4: return XCB_MOD_MASK_1;
-    case 5: return XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
-    case 6: return XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_1;
-    default: return 0;
-    }
+    constexpr Qt::KeyboardModifiers kGrabbable = Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier;
+    if (modifiers & ~kGrabbable)
+        return 0;
+    quint16 mask = 0;
+    if (modifiers & Qt::ControlModifier)
+        mask |= XCB_MOD_MASK_CONTROL;
+    if (modifiers & Qt::ShiftModifier)
+        mask |= XCB_MOD_MASK_SHIFT;
+    if (modifiers & Qt::AltModifier)
+        mask |= XCB_MOD_MASK_1;
+    return mask;
 }
 
-// Windows virtual-key codes of the function keys F1..F24 (0x70..0x87) map
-// onto the X keysyms XK_F1.. (0xFFBE..).
-quint32 keysymFor(int virtualKey)
+// The function keys F1..F35 map onto the X keysyms XK_F1.. (0xFFBE..), digits
+// and letters onto their lower-case keysyms; other keys are not grabbed.
+quint32 keysymFor(Qt::Key key)
 {
-    if (virtualKey >= 0x70 && virtualKey <= 0x87)
-        return 0xFFBE + quint32(virtualKey - 0x70);
-    if ((virtualKey >= '0' && virtualKey <= '9') || (virtualKey >= 'A' && virtualKey <= 'Z'))
-        return quint32(virtualKey | 0x20); // the lower-case keysym
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F35)
+        return 0xFFBE + quint32(key - Qt::Key_F1);
+    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
+        return quint32(key | 0x20); // the lower-case keysym
     return 0;
 }
 
-// "Ctrl+F11" for modifier 1 and virtual key 0x7A.
-QByteArray keyName(int modifier, int virtualKey)
+// "Ctrl+F11" for Ctrl and F11.
+QByteArray keyName(Qt::KeyboardModifiers modifiers, Qt::Key key)
 {
-    static const char* const kModifierNames[] = {"", "Ctrl+", "Shift+", "Ctrl+Shift+", "Alt+", "Ctrl+Alt+", "Shift+Alt+"};
-    QByteArray name = modifier >= 0 && modifier <= 6 ? kModifierNames[modifier] : "";
-    if (virtualKey >= 0x70 && virtualKey <= 0x87)
-        name += "F" + QByteArray::number(virtualKey - 0x6F);
+    QByteArray name;
+    if (modifiers & Qt::ControlModifier)
+        name += "Ctrl+";
+    if (modifiers & Qt::ShiftModifier)
+        name += "Shift+";
+    if (modifiers & Qt::AltModifier)
+        name += "Alt+";
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F35)
+        name += "F" + QByteArray::number(key - Qt::Key_F1 + 1);
     else
-        name += QByteArray(1, char(virtualKey));
+        name += QByteArray(1, char(key));
     return name;
 }
 
 // A refused key stays unregistered and nothing is shown in the window, but
 // the operator who starts the console from a terminal learns why the key
 // is dead (Xfce, for one, binds Ctrl+F11 and Ctrl+F12 to workspaces).
-void reportRefused(int modifier, int virtualKey)
+void reportRefused(Qt::KeyboardModifiers modifiers, Qt::Key key)
 {
     std::fprintf(stderr, "quorvel: the hot key %s could not be registered: another program holds it\n",
-                 keyName(modifier, virtualKey).constData());
+                 keyName(modifiers, key).constData());
 }
 
 } // namespace
@@ -82,9 +91,9 @@ X11Hotkeys::~X11Hotkeys()
     xcb_flush(m_connection);
 }
 
-quint8 X11Hotkeys::keycodeFor(int virtualKey) const
+quint8 X11Hotkeys::keycodeFor(Qt::Key key) const
 {
-    const quint32 keysym = keysymFor(virtualKey);
+    const quint32 keysym = keysymFor(key);
     if (!keysym)
         return 0;
     const xcb_setup_t* setup = xcb_get_setup(m_connection);
@@ -105,18 +114,18 @@ quint8 X11Hotkeys::keycodeFor(int virtualKey) const
     return found;
 }
 
-int X11Hotkeys::hotkeyRegister(int modifier, int virtualKey)
+int X11Hotkeys::hotkeyRegister(Qt::KeyboardModifiers modifiers, Qt::Key key)
 {
     const int id = m_nextId++;
     if (!m_connection)
         return 0;
-    const quint8 keycode = keycodeFor(virtualKey);
-    const quint16 modifiers = x11Modifiers(modifier);
-    if (!keycode || !modifiers)
+    const quint8 keycode = keycodeFor(key);
+    const quint16 mask = x11Modifiers(modifiers);
+    if (!keycode || !mask)
         return 0;
     bool refused = false;
     for (const quint16 locks : kLockMasks) {
-        const xcb_void_cookie_t cookie = xcb_grab_key_checked(m_connection, 1, m_root, modifiers | locks, keycode,
+        const xcb_void_cookie_t cookie = xcb_grab_key_checked(m_connection, 1, m_root, mask | locks, keycode,
                                                               XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
         if (xcb_generic_error_t* error = xcb_request_check(m_connection, cookie)) {
             refused = true;
@@ -126,12 +135,12 @@ int X11Hotkeys::hotkeyRegister(int modifier, int virtualKey)
     if (refused) {
         // Let go of whatever part of the combination was granted.
         for (const quint16 locks : kLockMasks)
-            xcb_ungrab_key(m_connection, keycode, m_root, modifiers | locks);
+            xcb_ungrab_key(m_connection, keycode, m_root, mask | locks);
         xcb_flush(m_connection);
-        reportRefused(modifier, virtualKey);
+        reportRefused(modifiers, key);
         return 0;
     }
-    m_grabs.append({id, keycode, modifiers});
+    m_grabs.append({id, keycode, mask});
     return id;
 }
 

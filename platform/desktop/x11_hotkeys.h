@@ -20,7 +20,7 @@ public:
     explicit X11Hotkeys(QObject* parent = nullptr);
     ~X11Hotkeys() override;
 
-    int hotkeyRegister(int modifier, int virtualKey) override;
+    int hotkeyRegister(Qt::KeyboardModifiers modifiers, Qt::Key key) override;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
@@ -31,7 +31,7 @@ private:
         quint16 modifiers;
     };
 
-    quint8 keycodeFor(int virtualKey) const;
+    quint8 keycodeFor(Qt::Key key) const;
 
     xcb_connection_t* m_connection = nullptr;
     quint32 m_root = 0;

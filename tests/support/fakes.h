@@ -3,16 +3,21 @@
 // Small stand-ins for what needs a person or the wall clock, shared by the
 // core tests. Everything else in the tests is real.
 
-#include "console/app/console_view.h"
+#include "console/view/console_view.h"
 #include "platform/desktop/clipboard.h"
 #include "platform/desktop/clock.h"
+#include "platform/desktop/desktop_opener.h"
+#include "platform/desktop/file_chooser.h"
 #include "platform/desktop/hotkeys.h"
 #include "platform/desktop/message_boxes.h"
 
 #include <QList>
 #include <QMap>
+#include <QSize>
+#include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace quorvel::test {
 
@@ -65,28 +70,54 @@ public:
 // the test press them.
 class FakeHotkeys final : public Hotkeys {
 public:
-    int hotkeyRegister(int modifier, int virtualKey) override
+    int hotkeyRegister(Qt::KeyboardModifiers modifiers, Qt::Key key) override
     {
         const int id = m_nextId++;
-        if (refuse.contains(virtualKey))
+        if (refuse.contains(key))
             return 0;
-        registered.insert(id, {modifier, virtualKey});
+        registered.insert(id, {modifiers, key});
         return id;
     }
     void press(int id) { emit pressed(id); }
 
-    QList<int> refuse; // virtual-key codes to refuse
-    QMap<int, QPair<int, int>> registered;
+    QList<Qt::Key> refuse; // keys to refuse
+    QMap<int, QPair<Qt::KeyboardModifiers, Qt::Key>> registered;
 
 private:
     int m_nextId = kFirstId;
+};
+
+// The file dialog without a person: the test scripts the operator's answers.
+class FakeFileChooser final : public FileChooser {
+public:
+    std::optional<QString> chooseFile(const Request& request) override
+    {
+        requests.append(request);
+        if (whileOpen)
+            whileOpen();
+        return answers.isEmpty() ? std::nullopt : answers.takeFirst();
+    }
+    // The operator picks `path` in the next dialog.
+    void willChoose(const QString& path) { answers.append(path); }
+    void willCancel() { answers.append(std::nullopt); }
+
+    QList<std::optional<QString>> answers; // none left: cancel
+    QList<Request> requests;
+    std::function<void()> whileOpen;
+};
+
+// The desktop opener without a desktop: the test sees what was opened.
+class FakeDesktopOpener final : public DesktopOpener {
+public:
+    void openFile(const QString& path) override { opened.append(path); }
+    QStringList opened;
 };
 
 // The window as plain state.
 class FakeConsoleView final : public ConsoleView {
 public:
     void labelSetCaption(LabelId l, const QString& t) override { labels[l] = t; }
-    QString labelGetCaption(LabelId l) const override { return labels.value(l); }
+    QString labelGetCaption(LabelId l) const { return labels.value(l); }
     void labelSetTextColour(LabelId l, Rgb c) override { labelColours[l] = c; }
     void editSetText(EditId e, const QString& t) override { edits[e] = t; }
     QString editGetText(EditId e) const override { return edits.value(e); }
@@ -94,13 +125,13 @@ public:
     QString buttonGetCaption(ButtonId b) const override { return captions.value(b); }
     void buttonSetEnabled(ButtonId b, bool on) override { enabled[b] = on; }
     QDate datePickerGetDate() const override { return date; }
-    QSize windowGetSize() const override { return size; }
+    QSize windowGetSize() const { return size; }
     void windowSetHeight(int px) override { size.setHeight(px); }
     void windowSetWidth(int px) override { size.setWidth(px); }
     void windowSetTopmost(bool on) override { topmost = on; }
     void gridSetColumnWidth(int c, int px) override { columnWidths[c] = px; }
     void gridSetWidth(int px) override { gridWidth = px; }
-    int gridGetWidth() const override { return gridWidth; }
+    int gridGetWidth() const { return gridWidth; }
     void gridSelectRow(int row) override { selectedRow = row; }
 
     QMap<LabelId, QString> labels;
@@ -129,6 +160,8 @@ struct FakeServices {
     FakeHotkeys hotkeys;
     FakeClipboard clipboard;
     FakeMessageBoxes boxes;
+    FakeFileChooser chooser;
+    FakeDesktopOpener opener;
 };
 
 } // namespace quorvel::test

@@ -42,8 +42,7 @@ protected:
     {
         window.setCustomerTable(console.table());
         bindEvents(window, console);
-        console.startControls(0);
-        console.onMainWindowCreated();
+        console.start(0);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
@@ -58,7 +57,8 @@ protected:
 
     MainWindow window;
     test::FakeServices fakes;
-    Console console{window, ConsoleServices{fakes.clock, fakes.hotkeys, fakes.clipboard, fakes.boxes}};
+    Console console{window, ConsoleServices{fakes.clock, fakes.hotkeys, fakes.clipboard, fakes.boxes, fakes.chooser,
+                                            fakes.opener}};
 };
 
 // How many pixels of the widget as painted lie within 40 of the colour in

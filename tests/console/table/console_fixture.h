@@ -4,7 +4,6 @@
 // free port, and phones as real sockets on 127.0.0.x.
 
 #include "console/app/console.h"
-#include "console/app/event_bindings.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fakes.h"
 
@@ -100,12 +99,7 @@ private:
 
 class ConsoleFixture : public ::testing::Test {
 protected:
-    ConsoleFixture()
-    {
-        console.startControls(0);
-        console.onMainWindowCreated();
-        bindConsoleEvents(console);
-    }
+    ConsoleFixture() { console.start(0); }
 
     quint16 port() const { return const_cast<Console&>(console).server().serverPort(); }
 
@@ -136,7 +130,8 @@ protected:
 
     FakeConsoleView view;
     FakeServices fakes;
-    Console console{view, ConsoleServices{fakes.clock, fakes.hotkeys, fakes.clipboard, fakes.boxes}};
+    Console console{view, ConsoleServices{fakes.clock, fakes.hotkeys, fakes.clipboard, fakes.boxes, fakes.chooser,
+                                          fakes.opener}};
     std::vector<std::unique_ptr<PhonePeer>> phones;
 };
 

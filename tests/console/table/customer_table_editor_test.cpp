@@ -134,12 +134,12 @@ TEST_F(OutcomeTest, EachButtonWritesItsCaptionIntoTheFirstEmptyFollowUp)
 TEST_F(OutcomeTest, LaterClicksGoToLaterRowsPassingOverFilledOnes)
 {
     setFollowUps({QStringLiteral("占线"), QString(), QStringLiteral(" "), QString()});
-    console.tableEditor().onOutcomeKey9Clicked();
-    console.tableEditor().onOutcomeKey1Clicked();
+    console.tableEditor().onOutcomeKeyClicked(9);
+    console.tableEditor().onOutcomeKeyClicked(1);
     EXPECT_EQ(followUps(),
               QStringList({QStringLiteral("占线"), QStringLiteral("关机"), QStringLiteral(" "), QStringLiteral("不需要")}));
     // Every row filled: nothing changes and nothing is shown.
-    console.tableEditor().onOutcomeKey2Clicked();
+    console.tableEditor().onOutcomeKeyClicked(2);
     EXPECT_EQ(followUps().last(), QStringLiteral("不需要"));
     EXPECT_TRUE(fakes.boxes.boxes.isEmpty());
 }
@@ -161,7 +161,7 @@ TEST_F(OutcomeTest, ReadsTheCaptionAtTheMomentOfTheClick)
 {
     setFollowUps({QString()});
     view.captions[ButtonId::Outcome4] = QStringLiteral("回访 🙂");
-    console.tableEditor().onOutcomeKey4Clicked();
+    console.tableEditor().onOutcomeKeyClicked(4);
     EXPECT_EQ(followUps(), QStringList({QStringLiteral("回访 🙂")}));
 }
 

@@ -28,8 +28,7 @@ protected:
     {
         window.setCustomerTable(console.table());
         bindEvents(window, console);
-        console.startControls(0);
-        console.onMainWindowCreated();
+        console.start(0);
         window.show();
     }
     ~DialingWindowTest() override
@@ -55,7 +54,8 @@ protected:
     MainWindow window;
     FakeServices fakes;
     QtMessageBoxes boxes{&window};
-    Console console{window, ConsoleServices{fakes.clock, fakes.hotkeys, fakes.clipboard, boxes}};
+    Console console{
+        window, ConsoleServices{fakes.clock, fakes.hotkeys, fakes.clipboard, boxes, fakes.chooser, fakes.opener}};
     QTcpSocket phone;
 };
 

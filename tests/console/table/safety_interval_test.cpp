@@ -1,4 +1,4 @@
-#include "console/table/safety_interval.h"
+#include "console/dial/safety_interval.h"
 
 #include "tests/support/fakes.h"
 

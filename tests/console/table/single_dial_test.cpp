@@ -130,10 +130,10 @@ TEST_F(SingleDialTest, RefusedHotkeyLeavesTheOtherWorking)
     // A refused registration gives id 0; the other key keeps its own id.
     FakeConsoleView otherView;
     FakeServices otherFakes;
-    otherFakes.hotkeys.refuse = {Hotkeys::kVkF11};
-    Console other(otherView, ConsoleServices{otherFakes.clock, otherFakes.hotkeys, otherFakes.clipboard, otherFakes.boxes});
-    other.onMainWindowCreated();
-    bindConsoleEvents(other);
+    otherFakes.hotkeys.refuse = {Qt::Key_F11};
+    Console other(otherView, ConsoleServices{otherFakes.clock, otherFakes.hotkeys, otherFakes.clipboard,
+                                             otherFakes.boxes, otherFakes.chooser, otherFakes.opener});
+    other.start(0);
     EXPECT_EQ(other.dialHotkeyId(), 0);
     EXPECT_EQ(other.pauseHotkeyId(), Hotkeys::kFirstId + 1);
     other.batchDialer().batchDialStep();

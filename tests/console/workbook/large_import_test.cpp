@@ -8,7 +8,6 @@
 #include "platform/spreadsheet/workbook_file.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fakes.h"
-#include "workbook_fakes.h"
 #include "workbook_fixtures.h"
 
 #include <QAbstractButton>
@@ -37,8 +36,7 @@ protected:
     {
         window.setCustomerTable(console.table());
         bindEvents(window, console);
-        console.startControls(0);
-        console.onMainWindowCreated();
+        console.start(0);
         window.show();
     }
 
@@ -94,8 +92,8 @@ protected:
     FakeServices fakes;
     FakeFileChooser chooser;
     FakeDesktopOpener opener;
-    Console console{window, ConsoleServices{fakes.clock, fakes.hotkeys, fakes.clipboard, fakes.boxes, &chooser,
-                                            &opener}};
+    Console console{window, ConsoleServices{fakes.clock, fakes.hotkeys, fakes.clipboard, fakes.boxes, chooser,
+                                            opener}};
     QTemporaryDir dir;
 };
 

@@ -3,7 +3,6 @@
 #include "console/app/event_bindings.h"
 #include "console/app/main_window.h"
 #include "tests/support/fakes.h"
-#include "workbook_fakes.h"
 
 #include <QAbstractButton>
 
@@ -18,11 +17,11 @@ TEST(WorkbookButtons, ImportAndExportOpenTheirDialogs)
     FakeServices fakes;
     FakeFileChooser chooser;
     FakeDesktopOpener opener;
-    Console console{window, ConsoleServices{fakes.clock, fakes.hotkeys, fakes.clipboard, fakes.boxes, &chooser,
-                                            &opener}};
+    Console console{window, ConsoleServices{fakes.clock, fakes.hotkeys, fakes.clipboard, fakes.boxes, chooser,
+                                            opener}};
     window.setCustomerTable(console.table());
     bindEvents(window, console);
-    console.onMainWindowCreated();
+    console.start(0);
     window.show();
     ASSERT_EQ(window.windowGetSize(), QSize(250, 179));
 

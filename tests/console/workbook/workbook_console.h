@@ -6,7 +6,6 @@
 #include "console/app/console.h"
 #include "console/table/customer_table.h"
 #include "tests/support/fakes.h"
-#include "workbook_fakes.h"
 #include "workbook_fixtures.h"
 
 #include <QTemporaryDir>
@@ -21,10 +20,10 @@ struct WorkbookConsole {
     FakeFileChooser chooser;
     FakeDesktopOpener opener;
     Console console{view, ConsoleServices{services.clock, services.hotkeys, services.clipboard, services.boxes,
-                                          &chooser, &opener}};
+                                          chooser, opener}};
     QTemporaryDir dir;
 
-    WorkbookConsole() { console.onMainWindowCreated(); }
+    WorkbookConsole() { console.start(0); }
 
     CustomerTable& table() { return console.table(); }
     QList<FakeMessageBoxes::Box>& boxes() { return services.boxes.boxes; }

@@ -32,7 +32,7 @@ TEST(WorkbookDialog, OneFileNameServesBothDialogs)
         EXPECT_EQ(asked[i].filter, QStringLiteral("Excel 工作簿 (*.xls *.xlsx)"));
         EXPECT_EQ(asked[i].defaultSuffix, QStringLiteral("xls"));
     }
-    EXPECT_EQ(w.console.workbook()->fileDialog().commonDlgGetFileName(), exported);
+    EXPECT_EQ(w.console.workbook().fileDialog().commonDlgGetFileName(), exported);
 }
 
 TEST(WorkbookDialog, ClicksWhileAnImportOrExportRunsAreIgnored)
@@ -43,7 +43,7 @@ TEST(WorkbookDialog, ClicksWhileAnImportOrExportRunsAreIgnored)
     QTimer clicker;
     QObject::connect(&clicker, &QTimer::timeout, &clicker, [&] {
         ++clicks;
-        EXPECT_TRUE(w.console.workbook()->isRunning());
+        EXPECT_TRUE(w.console.workbook().isRunning());
         w.console.onImportClicked();
         w.console.onExportClicked();
     });
@@ -60,7 +60,7 @@ TEST(WorkbookDialog, ClicksWhileAnImportOrExportRunsAreIgnored)
     clicker.stop();
     EXPECT_EQ(w.chooser.requests.size(), 2);
     EXPECT_EQ(w.boxes().size(), 2);
-    EXPECT_FALSE(w.console.workbook()->isRunning());
+    EXPECT_FALSE(w.console.workbook().isRunning());
 
     // Once both have ended, a click counts again.
     w.chooser.willCancel();

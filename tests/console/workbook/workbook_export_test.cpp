@@ -1,5 +1,6 @@
 #include "workbook_console.h"
 
+#include "console/view/box_titles.h"
 #include "platform/desktop/message_boxes.h"
 #include "platform/spreadsheet/workbook_file.h"
 

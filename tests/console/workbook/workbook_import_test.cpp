@@ -1,5 +1,6 @@
 #include "workbook_console.h"
 
+#include "console/view/box_titles.h"
 #include "console/workbook/workbook_import.h"
 #include "platform/desktop/message_boxes.h"
 

@@ -72,8 +72,8 @@ public:
 TEST(X11Hotkeys, IdsAreCountedFrom33001AndPressesArriveWithTheirId)
 {
     X11Hotkeys keys;
-    EXPECT_EQ(keys.hotkeyRegister(Hotkeys::kCtrl, Hotkeys::kVkF11), 33001);
-    EXPECT_EQ(keys.hotkeyRegister(Hotkeys::kCtrl, Hotkeys::kVkF12), 33002);
+    EXPECT_EQ(keys.hotkeyRegister(Qt::ControlModifier, Qt::Key_F11), 33001);
+    EXPECT_EQ(keys.hotkeyRegister(Qt::ControlModifier, Qt::Key_F12), 33002);
 
     Presses pressed(keys);
     ASSERT_TRUE(pressed.press("ctrl+F12", 1));
@@ -97,8 +97,8 @@ TEST(X11Hotkeys, AKeyHeldByAnotherClientIsRefusedAndUsesUpItsNumber)
     other.grab(other.keycodeOf(0xFFC8 /* F11 */), XCB_MOD_MASK_CONTROL);
     X11Hotkeys keys;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(keys.hotkeyRegister(Hotkeys::kCtrl, Hotkeys::kVkF11), 0);
-    EXPECT_EQ(keys.hotkeyRegister(Hotkeys::kCtrl, Hotkeys::kVkF12), 33002);
+    EXPECT_EQ(keys.hotkeyRegister(Qt::ControlModifier, Qt::Key_F11), 0);
+    EXPECT_EQ(keys.hotkeyRegister(Qt::ControlModifier, Qt::Key_F12), 33002);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("Ctrl+F11"), std::string::npos) << "one line names the refused key: " << said;
     EXPECT_EQ(said.find("Ctrl+F12"), std::string::npos);
@@ -107,4 +107,29 @@ TEST(X11Hotkeys, AKeyHeldByAnotherClientIsRefusedAndUsesUpItsNumber)
     Presses pressed(keys);
     ASSERT_TRUE(pressed.press("ctrl+F12", 1));
     EXPECT_EQ(pressed.ids, QList<int>{33002});
+}
+
+TEST(X11Hotkeys, ModifiersAndKeysAreMappedOntoTheServersAndOthersRefused)
+{
+    X11Hotkeys keys;
+    testing::internal::CaptureStderr();
+    // Without Ctrl, Shift or Alt, with the Meta key, or a key with no grab: refused, number used up.
+    EXPECT_EQ(keys.hotkeyRegister(Qt::NoModifier, Qt::Key_F11), 0);
+    EXPECT_EQ(keys.hotkeyRegister(Qt::ControlModifier | Qt::MetaModifier, Qt::Key_F11), 0);
+    EXPECT_EQ(keys.hotkeyRegister(Qt::ControlModifier, Qt::Key_Escape), 0);
+    EXPECT_EQ(keys.hotkeyRegister(Qt::ControlModifier | Qt::AltModifier, Qt::Key_Q), 33004);
+    EXPECT_EQ(keys.hotkeyRegister(Qt::ShiftModifier | Qt::AltModifier, Qt::Key_7), 33005);
+    EXPECT_EQ(keys.hotkeyRegister(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_F1), 33006);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "only a key another program holds is reported";
+
+    Presses pressed(keys);
+    ASSERT_TRUE(pressed.press("ctrl+alt+q", 1));
+    ASSERT_TRUE(pressed.press("shift+alt+7", 2));
+    ASSERT_TRUE(pressed.press("ctrl+shift+F1", 3));
+    EXPECT_EQ(pressed.ids, QList<int>({33004, 33005, 33006}));
+
+    // The same key with another modifier is not the hot key.
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+q")});
+    test::pump(200);
+    EXPECT_EQ(pressed.ids.size(), 3);
 }

@@ -1,6 +1,7 @@
-#include "console/table/safety_interval.h"
+#include "console/dial/safety_interval.h"
 
-#include "console/app/console_view.h"
+#include "console/view/console_metrics.h"
+#include "console/view/console_view.h"
 #include "platform/desktop/clock.h"
 
 #include <algorithm>

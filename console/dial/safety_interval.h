@@ -12,9 +12,6 @@ class ConsoleView;
 // from the clock at every test, so nothing here ticks by itself.
 class SafetyInterval {
 public:
-    static constexpr double kSafetyIntervalSec = 5.0;
-    static constexpr double kCompareTolerance = 1e-7;
-
     SafetyInterval(Clock& clock, ConsoleView& view);
 
     const QDateTime& lastDialTime() const { return m_lastDialTime; }

@@ -1,23 +1,28 @@
-#include "console/table/single_dial.h"
+#include "console/dial/single_dial.h"
 
-#include "console/app/console_view.h"
+#include "console/dial/safety_interval.h"
 #include "console/phone/phone_link.h"
-#include "console/table/safety_interval.h"
+#include "console/view/console_view.h"
 #include "platform/desktop/clipboard.h"
-#include "platform/desktop/interval_timer.h"
+#include "platform/desktop/hotkeys.h"
 
 namespace quorvel {
 
 SingleDial::SingleDial(ConsoleView& view, Clipboard& clipboard, PhoneLink& phoneLink, SafetyInterval& safety,
-                       IntervalTimer& batchTimer, const int& dialHotkeyId, const int& pauseHotkeyId)
+                       Hotkeys& hotkeys, std::function<void()> pauseBatch)
     : m_view(view),
       m_clipboard(clipboard),
       m_phoneLink(phoneLink),
       m_safety(safety),
-      m_batchTimer(batchTimer),
-      m_dialHotkeyId(dialHotkeyId),
-      m_pauseHotkeyId(pauseHotkeyId)
+      m_hotkeys(hotkeys),
+      m_pauseBatch(std::move(pauseBatch))
 {
+}
+
+void SingleDial::registerHotkeys()
+{
+    m_dialHotkeyId = m_hotkeys.hotkeyRegister(Qt::ControlModifier, Qt::Key_F11);
+    m_pauseHotkeyId = m_hotkeys.hotkeyRegister(Qt::ControlModifier, Qt::Key_F12);
 }
 
 void SingleDial::dialFromClipboard()
@@ -36,12 +41,13 @@ void SingleDial::dialFromClipboard()
     m_phoneLink.sendDialCommand();
 }
 
-void SingleDial::onHotkeyFeedback(int id, int /*unused*/)
+void SingleDial::onHotkeyFeedback(int id)
 {
+    // A refused key has the id 0, which no press carries.
     if (id == m_dialHotkeyId)
         dialFromClipboard();
     else if (id == m_pauseHotkeyId)
-        m_batchTimer.timerSetInterval(0);
+        m_pauseBatch();
 }
 
 } // namespace quorvel

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDate>
-#include <QSize>
 #include <QString>
 
 namespace quorvel {
@@ -13,8 +12,8 @@ constexpr Rgb rgb(int red, int green, int blue)
     return Rgb(red) << 16 | Rgb(green) << 8 | Rgb(blue);
 }
 
-// Controls of the main window as the console's behaviour reaches them, by
-// their template names.
+// Controls of the main window as the console's behaviour reaches them; the
+// comments give each one's object name.
 enum class LabelId {
     LocalAddress, // 标签1
     Safety,       // 安全计时
@@ -59,7 +58,6 @@ public:
     virtual ~ConsoleView() = default;
 
     virtual void labelSetCaption(LabelId label, const QString& text) = 0;
-    virtual QString labelGetCaption(LabelId label) const = 0;
     virtual void labelSetTextColour(LabelId label, Rgb rgb) = 0;
 
     virtual void editSetText(EditId edit, const QString& text) = 0;
@@ -72,14 +70,12 @@ public:
 
     virtual QDate datePickerGetDate() const = 0;
 
-    virtual QSize windowGetSize() const = 0;
     virtual void windowSetHeight(int pixels) = 0;
     virtual void windowSetWidth(int pixels) = 0;
     virtual void windowSetTopmost(bool topmost) = 0;
 
     virtual void gridSetColumnWidth(int column, int pixels) = 0;
     virtual void gridSetWidth(int pixels) = 0;
-    virtual int gridGetWidth() const = 0;
     // Makes the data row `row` (grid numbering, header = 0) the current,
     // selected row and scrolls it into view.
     virtual void gridSelectRow(int row) = 0;

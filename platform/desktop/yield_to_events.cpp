@@ -1,0 +1,12 @@
+#include "platform/desktop/yield_to_events.h"
+
+#include <QCoreApplication>
+
+namespace quorvel {
+
+void processPendingEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+} // namespace quorvel
