@@ -28,7 +28,7 @@ Console::Console(ConsoleView& view, ConsoleServices services, QObject* parent)
     connect(&m_server, &TcpServerControl::dataArrived, this, [this] { m_dispatcher.onPhoneData(m_server.serverGetData()); });
     if (m_services.fileChooser && m_services.desktopOpener)
         m_workbook = std::make_unique<WorkbookTransfer>(view, m_table, m_services.boxes, *m_services.fileChooser,
-                                                        *m_services.desktopOpener);
+                                                        *m_services.desktopOpener, m_services.workbookPause);
 }
 
 Console::~Console() = default;

@@ -9,6 +9,7 @@
 #include "console/table/safety_interval.h"
 #include "console/table/single_dial.h"
 #include "platform/desktop/interval_timer.h"
+#include "platform/event/precise_delay.h"
 #include "platform/net/tcp_server_control.h"
 
 #include <QObject>
@@ -37,6 +38,8 @@ struct ConsoleServices {
     // given neither leaves the import and export buttons without effect.
     FileChooser* fileChooser = nullptr;
     DesktopOpener* desktopOpener = nullptr;
+    // The wait of the import's and the export's closing pauses.
+    ResponsiveWait workbookPause = waitResponsively;
 };
 
 // The console: owns every part of its behaviour and wires them. The window

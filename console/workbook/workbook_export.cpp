@@ -12,8 +12,8 @@
 namespace quorvel {
 
 WorkbookExport::WorkbookExport(CustomerTable& table, WorkbookFileDialog& dialog, MessageBoxes& boxes,
-                               DesktopOpener& opener)
-    : m_table(table), m_dialog(dialog), m_boxes(boxes), m_opener(opener)
+                               DesktopOpener& opener, ResponsiveWait pause)
+    : m_table(table), m_dialog(dialog), m_boxes(boxes), m_opener(opener), m_pause(std::move(pause))
 {
 }
 
@@ -28,7 +28,7 @@ void WorkbookExport::onExportClicked()
     const spreadsheet::IoResult saved =
         spreadsheet::writeWorkbook(path, int(rows.size()), kCustomerColumnCount,
                                    [&rows](int row, int column) { return rows[row].value(column); });
-    endWorkbookSession();
+    endWorkbookSession(m_pause);
     if (!saved) {
         m_boxes.show(QStringLiteral("导出失败，文件没有保存。\n") + saved.error, kPromptTitle(),
                      MessageBoxes::Icon::Warning);

@@ -63,8 +63,8 @@ spreadsheet::IoResult readRows(const QString& path, QList<QStringList>& rows)
 } // namespace
 
 WorkbookImport::WorkbookImport(ConsoleView& view, CustomerTable& table, WorkbookFileDialog& dialog,
-                               MessageBoxes& boxes)
-    : m_view(view), m_table(table), m_dialog(dialog), m_boxes(boxes)
+                               MessageBoxes& boxes, ResponsiveWait pause)
+    : m_view(view), m_table(table), m_dialog(dialog), m_boxes(boxes), m_pause(std::move(pause))
 {
 }
 
@@ -103,7 +103,7 @@ void WorkbookImport::onImportClicked()
             cells = QStringList(); // the table shares the texts; the list goes as it is used
         }
     }
-    endWorkbookSession();
+    endWorkbookSession(m_pause);
     if (read)
         m_boxes.show(QStringLiteral("加载完成!"), kInfoTitle(), MessageBoxes::Icon::Information);
     else

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/event/precise_delay.h"
+
 #include <QStringList>
 
 namespace quorvel {
@@ -16,7 +18,8 @@ public:
     static constexpr int kWindowWidth = 434;
     static constexpr int kWindowHeight = 636;
 
-    WorkbookImport(ConsoleView& view, CustomerTable& table, WorkbookFileDialog& dialog, MessageBoxes& boxes);
+    WorkbookImport(ConsoleView& view, CustomerTable& table, WorkbookFileDialog& dialog, MessageBoxes& boxes,
+                   ResponsiveWait pause);
 
     void onImportClicked();
 
@@ -31,6 +34,7 @@ private:
     CustomerTable& m_table;
     WorkbookFileDialog& m_dialog;
     MessageBoxes& m_boxes;
+    ResponsiveWait m_pause;
 };
 
 } // namespace quorvel

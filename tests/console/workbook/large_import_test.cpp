@@ -94,8 +94,9 @@ protected:
     FakeServices fakes;
     FakeFileChooser chooser;
     FakeDesktopOpener opener;
+    FakePause pause;
     Console console{window, ConsoleServices{fakes.clock, fakes.hotkeys, fakes.clipboard, fakes.boxes, &chooser,
-                                            &opener}};
+                                            &opener, pause.wait()}};
     QTemporaryDir dir;
 };
 

@@ -20,8 +20,9 @@ struct WorkbookConsole {
     FakeConsoleView view;
     FakeFileChooser chooser;
     FakeDesktopOpener opener;
+    FakePause pause;
     Console console{view, ConsoleServices{services.clock, services.hotkeys, services.clipboard, services.boxes,
-                                          &chooser, &opener}};
+                                          &chooser, &opener, pause.wait()}};
     QTemporaryDir dir;
 
     WorkbookConsole() { console.onMainWindowCreated(); }

@@ -5,6 +5,7 @@
 
 #include "platform/desktop/desktop_opener.h"
 #include "platform/desktop/file_chooser.h"
+#include "platform/event/precise_delay.h"
 
 #include <QList>
 #include <QStringList>
@@ -36,6 +37,30 @@ class FakeDesktopOpener final : public DesktopOpener {
 public:
     void openFile(const QString& path) override { opened.append(path); }
     QStringList opened;
+};
+
+// The closing pauses of the import and the export, over at once unless the
+// test asks for the real wait. The test sees how many there were and how
+// long they last, and may act inside each, as the operator can during the
+// real ones.
+class FakePause {
+public:
+    ResponsiveWait wait()
+    {
+        return [this](std::chrono::milliseconds time) {
+            ++count;
+            total += time;
+            if (during)
+                during();
+            if (real)
+                waitResponsively(time);
+        };
+    }
+
+    int count = 0;
+    std::chrono::milliseconds total{0};
+    std::function<void()> during;
+    bool real = false;
 };
 
 } // namespace quorvel::test
