@@ -56,8 +56,8 @@ void Console::onMainWindowCreated()
         m_view.gridSetColumnWidth(c, widths[c]);
     const QStringList headers = kColumnHeaderTexts();
     for (int c = 0; c < kCustomerColumnCount; ++c)
-        m_table.gridSetCell(0, c, 1, headers[c]);
-    m_table.gridSetAlignment(0, 0, m_table.gridGetRowCount() - 1, 1, CustomerTable::AlignCentre);
+        m_table.gridSetCell(0, c, headers[c]);
+    m_table.gridSetAlignment(0, 0, m_table.gridGetRowCount() - 1, 1, CustomerTable::Alignment::Centre);
     m_batchDialer.setPhoneReady(1);
 }
 

@@ -19,7 +19,7 @@ WorkbookExport::WorkbookExport(CustomerTable& table, WorkbookFileDialog& dialog,
 
 void WorkbookExport::onExportClicked()
 {
-    m_dialog.commonDlgSetType(WorkbookFileDialog::kTypeSave);
+    m_dialog.commonDlgSetType(FileChooser::Mode::Save);
     if (!m_dialog.commonDlgShow())
         return;
 

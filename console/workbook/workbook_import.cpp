@@ -82,7 +82,7 @@ void WorkbookImport::onImportClicked()
     // The table and the outcome buttons come into view, whatever follows.
     m_view.windowSetWidth(kWindowWidth);
     m_view.windowSetHeight(kWindowHeight);
-    m_dialog.commonDlgSetType(WorkbookFileDialog::kTypeOpen);
+    m_dialog.commonDlgSetType(FileChooser::Mode::Open);
     if (!m_dialog.commonDlgShow())
         return;
 
@@ -119,7 +119,7 @@ void WorkbookImport::appendRow(const QStringList& cells)
     // From its first non-blank cell on, every cell is taken as it stands,
     // spaces included; the cells before it stay empty.
     for (int c = first; c < kCustomerColumnCount; ++c)
-        m_table.gridSetCell(target, c, 1, cells.value(c));
+        m_table.gridSetCell(target, c, cells.value(c));
 }
 
 } // namespace quorvel

@@ -177,10 +177,10 @@ TEST_F(MainWindowTest, GridHeaderWidthsAndAlignment)
         EXPECT_EQ(grid->model()->headerData(c, Qt::Horizontal).toString(), QString::fromUtf8(headers[c]));
     }
     EXPECT_EQ(console.table().gridGetRowCount(), 1);
-    EXPECT_EQ(console.table().gridGetAlignment(0, 0), CustomerTable::AlignCentre);
-    EXPECT_EQ(console.table().gridGetAlignment(0, 1), CustomerTable::AlignCentre);
-    EXPECT_EQ(console.table().gridGetAlignment(0, 2), CustomerTable::AlignDefault);
-    EXPECT_EQ(console.table().gridGetAlignment(0, 3), CustomerTable::AlignDefault);
+    EXPECT_EQ(console.table().gridGetAlignment(0, 0), CustomerTable::Alignment::Centre);
+    EXPECT_EQ(console.table().gridGetAlignment(0, 1), CustomerTable::Alignment::Centre);
+    EXPECT_EQ(console.table().gridGetAlignment(0, 2), CustomerTable::Alignment::Default);
+    EXPECT_EQ(console.table().gridGetAlignment(0, 3), CustomerTable::Alignment::Default);
     const auto centred = grid->model()->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>();
     EXPECT_EQ(centred, Qt::AlignCenter);
     EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectRows);
