@@ -25,7 +25,7 @@ void WorkbookExport::onExportClicked()
 
     const QList<QStringList> rows = sheetRows();
     const QString path = m_dialog.commonDlgGetFileName();
-    const spreadsheet::IoResult saved =
+    const IoResult saved =
         spreadsheet::writeWorkbook(path, int(rows.size()), kCustomerColumnCount,
                                    [&rows](int row, int column) { return rows[row].value(column); });
     endWorkbookSession(m_pause);

@@ -32,7 +32,7 @@ int firstFilledColumn(const QStringList& cells)
 // file nor a part that takes long to get through (the shared strings, a run
 // of blanks) leaves it without an answer. Once per row here would poll every
 // event source a second time for each row, on top of the fill's own.
-spreadsheet::IoResult readRows(const QString& path, QList<QStringList>& rows)
+IoResult readRows(const QString& path, QList<QStringList>& rows)
 {
     constexpr qint64 kYieldEveryMs = 20;
     QElapsedTimer sinceYield;
@@ -45,7 +45,7 @@ spreadsheet::IoResult readRows(const QString& path, QList<QStringList>& rows)
     };
     spreadsheet::ReadLimits limits;
     limits.yield = yield;
-    const spreadsheet::IoResult result = spreadsheet::readFirstSheet(
+    const IoResult result = spreadsheet::readFirstSheet(
         path, kCustomerColumnCount,
         [&rows, &yield](const QStringList& cells) {
             yield();
@@ -89,7 +89,7 @@ void WorkbookImport::onImportClicked()
     // The whole sheet is read before the table is touched, so a file that
     // cannot be read leaves the operator's table as it was.
     QList<QStringList> rows;
-    const spreadsheet::IoResult read = readRows(m_dialog.commonDlgGetFileName(), rows);
+    const IoResult read = readRows(m_dialog.commonDlgGetFileName(), rows);
     if (read) {
         // The table is exact after every row; the grid catches up in batches.
         m_table.beginBatchedGrowth();
