@@ -4,9 +4,10 @@
 // real CustomerTable in the real window's grid (offscreen platform, window
 // shown), clicked through its button, with a file chooser that answers the
 // path. Each run is a child process of its own, so its peak memory
-// (ru_maxrss) is its own. The import ends with two one-second pauses; the
-// time printed is the time beyond them. The console child then exports the
-// table through 导出 (also less its two pauses) and replaces it by 生成 of as
+// (ru_maxrss) is its own. The import and the export each end with two
+// one-second pauses; the console here is given a pause that returns at once,
+// so the times printed are the work alone. The console child then exports the
+// table through 导出 and replaces it by 生成 of as
 // many empty rows; the peak memory is the child's over all three.
 //
 //   bench_import [rows ...]     default: 10000 100000 1000000
@@ -37,7 +38,6 @@
 namespace {
 
 constexpr int kColumns = 4;
-constexpr double kPausesSeconds = 2.0;
 
 QString cellText(int row, int column)
 {
@@ -76,8 +76,9 @@ int runConsole(int argc, char** argv, const char* path)
     test::FakeServices fakes;
     test::FakeFileChooser chooser;
     test::FakeDesktopOpener opener;
+    // The closing pauses are the operator's rhythm, not the work measured.
     Console console{window, ConsoleServices{fakes.clock, fakes.hotkeys, fakes.clipboard, fakes.boxes, chooser,
-                                            opener}};
+                                            opener, [](std::chrono::milliseconds) {}}};
     window.setCustomerTable(console.table());
     bindEvents(window, console);
     console.start(0);
@@ -88,7 +89,7 @@ int runConsole(int argc, char** argv, const char* path)
     QElapsedTimer timer;
     timer.start();
     window.button(ButtonId::Import)->click();
-    const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9 - kPausesSeconds;
+    const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
 
     const int tableRows = console.table().gridGetRowCount() - 1;
     const auto* grid = window.findChild<QTableView*>(QStringLiteral("高级表格1"));
@@ -103,7 +104,7 @@ int runConsole(int argc, char** argv, const char* path)
     chooser.willChoose(QString::fromLocal8Bit(path) + QStringLiteral(".out.xlsx"));
     timer.restart();
     window.button(ButtonId::Export)->click();
-    const double exportSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9 - kPausesSeconds;
+    const double exportSeconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
     if (fakes.boxes.boxes.size() != 2 || fakes.boxes.boxes[1].text != QStringLiteral("导出成功!")) {
         std::fprintf(stderr, "export failed\n");
         return 1;
@@ -182,7 +183,7 @@ int main(int argc, char** argv)
 
     QTemporaryDir folder;
     const std::string self = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath().toStdString();
-    std::printf("bench_import: click on 导入表格 to 加载完成!, less the two 1 s pauses (offscreen, window shown)\n");
+    std::printf("bench_import: click on 导入表格 to 加载完成!, closing pauses left out (offscreen, window shown)\n");
     std::printf("%10s %10s %10s %12s %12s %10s %12s %10s %10s\n", "rows", "console s", "us/row", "console MB",
                 "engine s", "engine MB", "console/eng", "export s", "generate s");
     bool ok = true;

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <vector>
 
+using quorvel::IoResult;
 using namespace quorvel::spreadsheet;
 
 namespace {

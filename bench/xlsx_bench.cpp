@@ -25,7 +25,7 @@ namespace {
 constexpr int kColumns = 4;
 constexpr int kRows = 100000;
 
-using quorvel::spreadsheet::IoResult;
+using quorvel::IoResult;
 
 QString cellText(int row, int column)
 {

@@ -41,19 +41,15 @@ QString checkRecord(const QString& line)
 
 } // namespace
 
-bool CallLog::loadFile(const QString& path, QString* error)
+IoResult CallLog::loadFile(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read the log file %1: %2").arg(path, file.errorString());
-        return false;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return IoResult::failure(QStringLiteral("cannot read the log file %1: %2").arg(path, file.errorString()));
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8.decode(file.readAll());
-    if (utf8.hasError()) {
-        *error = QStringLiteral("the log file %1 is not UTF-8 text").arg(path);
-        return false;
-    }
+    if (utf8.hasError())
+        return IoResult::failure(QStringLiteral("the log file %1 is not UTF-8 text").arg(path));
     QStringList loaded;
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -63,14 +59,13 @@ bool CallLog::loadFile(const QString& path, QString* error)
         if (line.trimmed().isEmpty())
             continue;
         if (const QString fault = checkRecord(line); !fault.isEmpty()) {
-            *error = QStringLiteral("%1 line %2 cannot be sent as a call record: %3")
-                         .arg(path, QString::number(i + 1), fault);
-            return false;
+            return IoResult::failure(QStringLiteral("%1 line %2 cannot be sent as a call record: %3")
+                                         .arg(path, QString::number(i + 1), fault));
         }
         loaded.append(line);
     }
     m_records += loaded;
-    return true;
+    return IoResult::success();
 }
 
 } // namespace quorvel::companion

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/io_result.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -19,8 +21,9 @@ public:
 
     void append(const QString& record);
     // Appends the records of a UTF-8 file, one a line; blank lines are
-    // skipped. Nothing is appended when the file cannot be used.
-    bool loadFile(const QString& path, QString* error);
+    // skipped. Nothing is appended when the file cannot be used; the result
+    // says why.
+    IoResult loadFile(const QString& path);
     const QStringList& records() const { return m_records; }
 
 private:

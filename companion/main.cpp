@@ -29,10 +29,9 @@ int main(int argc, char* argv[])
         return 0;
     }
     CallLog log;
-    QString error;
     if (!parsed.options.logFile.isEmpty()) {
-        if (!log.loadFile(parsed.options.logFile, &error)) {
-            printer.problem(error);
+        if (const IoResult loaded = log.loadFile(parsed.options.logFile); !loaded) {
+            printer.problem(loaded.error);
             return kExitBadUsage;
         }
         printer.event(QStringLiteral("载入记录"), QString::number(log.records().size()));

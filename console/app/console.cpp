@@ -13,7 +13,8 @@ Console::Console(ConsoleView& view, ConsoleServices services, QObject* parent)
       m_view(view),
       m_services(services),
       m_phoneLink(m_server, view),
-      m_workbook(view, m_table, m_services.boxes, m_services.fileChooser, m_services.desktopOpener),
+      m_workbook(view, m_table, m_services.boxes, m_services.fileChooser, m_services.desktopOpener,
+                 m_services.workbookPause),
       m_safety(m_services.clock, view),
       m_batchDialer(m_table, view, m_services.boxes, m_phoneLink, m_safety, m_batchTimer),
       m_tableEditor(m_table, view, m_services.boxes, m_batchDialer),
@@ -67,8 +68,8 @@ void Console::onMainWindowCreated()
         m_view.gridSetColumnWidth(c, widths[c]);
     const QStringList headers = kColumnHeaderTexts();
     for (int c = 0; c < kCustomerColumnCount; ++c)
-        m_table.gridSetCell(0, c, 1, headers[c]);
-    m_table.gridSetAlignment(0, 0, m_table.gridGetRowCount() - 1, 1, CustomerTable::AlignCentre);
+        m_table.gridSetCell(0, c, headers[c]);
+    m_table.gridSetAlignment(0, 0, m_table.gridGetRowCount() - 1, 1, CustomerTable::Alignment::Centre);
     m_batchDialer.setPhoneReady(1);
 }
 

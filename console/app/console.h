@@ -10,6 +10,7 @@
 #include "console/table/customer_table_editor.h"
 #include "console/workbook/workbook_transfer.h"
 #include "platform/desktop/interval_timer.h"
+#include "platform/event/precise_delay.h"
 #include "platform/net/tcp_server_control.h"
 
 #include <QObject>
@@ -34,6 +35,8 @@ struct ConsoleServices {
     // The workbook file dialog and the opener of saved workbooks.
     FileChooser& fileChooser;
     DesktopOpener& desktopOpener;
+    // The wait of the import's and the export's closing pauses.
+    ResponsiveWait workbookPause = waitResponsively;
 };
 
 // The console: owns every part of its behaviour and wires every event that

@@ -21,10 +21,17 @@ void yieldTimes(const YieldToEvents& yield, int times)
         yield();
 }
 
+bool ignoresCase(CaseMatching matching)
+{
+    return matching == CaseMatching::IgnoreCase;
+}
+
 } // namespace
 
-Text textBetween(const Text& text, const Text& left, const Text& right, qsizetype startPos, bool ignoreCase)
+Text textBetween(const Text& text, const Text& left, const Text& right, qsizetype startPos,
+                 CaseMatching caseMatching)
 {
+    const bool ignoreCase = ignoresCase(caseMatching);
     const Text leftMarker = withQuotes(left);
     const Text rightMarker = withQuotes(right);
     qsizetype a = textFind(text, leftMarker, startPos, ignoreCase);
@@ -36,22 +43,24 @@ Text textBetween(const Text& text, const Text& left, const Text& right, qsizetyp
     return textMid(text, a, b - a);
 }
 
-Text tailBetween(const Text& text, const Text& left, const Text& right, bool caseFlag)
+Text tailBetween(const Text& text, const Text& left, const Text& right, CaseMatching rightSearch)
 {
+    const bool rightIgnoresCase = ignoresCase(rightSearch);
     const qsizetype p = textFindLast(text, left, false);
     // Without a left marker the whole text is the tail, whatever the
     // marker's length.
     const Text tail = p == -1 ? text : textRight(text, text.length() - p - left.length() + 1);
-    const qsizetype q = textFindLast(tail, right, caseFlag);
+    const qsizetype q = textFindLast(tail, right, rightIgnoresCase);
     const Text ending = q == -1 ? tail : textRight(tail, tail.length() - q + 1);
-    return textReplace(tail, ending, Text(), 1, kEveryMatch, caseFlag);
+    // textReplace's flag is case sensitivity: the opposite of the right search.
+    return textReplace(tail, ending, Text(), 1, kEveryMatch, rightIgnoresCase);
 }
 
 qsizetype collectBetween(Text text, Text left, Text right, QList<Text>& pieces, CollectOptions options,
                          YieldToEvents yield)
 {
     pieces.clear();
-    const bool ignoreCase = !options.caseSensitive;
+    const bool ignoreCase = ignoresCase(options.caseMatching);
     qsizetype pos = options.startPos;
     qsizetype previousLeft = 0;
     for (;;) {

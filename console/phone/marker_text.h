@@ -7,19 +7,27 @@
 
 namespace quorvel {
 
+// How a marker search compares letters; ignoring case folds only A-Z onto
+// a-z (see textFind).
+enum class CaseMatching { Exact, IgnoreCase };
+
 // The text between the first `left` at or after `startPos` (0, 1 and
 // negative values mean the first byte) and the first `right` after it; ""
 // when either is missing. "#引号" in a marker stands for a double quote.
+// Both markers are searched with `caseMatching`.
 Text textBetween(const Text& text, const Text& left, const Text& right, qsizetype startPos = 0,
-                 bool ignoreCase = false);
+                 CaseMatching caseMatching = CaseMatching::Exact);
 
-// The text after the last `left` (matched exactly), with every occurrence of
-// its ending (from its last `right` on) removed. caseFlag false: `right` is
-// found exactly and the ending removed ignoring case; true: the reverse.
-Text tailBetween(const Text& text, const Text& left, const Text& right, bool caseFlag = false);
+// The text after the last `left` (always matched exactly), with every
+// occurrence of its ending (from its last `right` on) removed. `rightSearch`
+// is how `right` is found; the ending is then removed with the other
+// matching: found exactly by default, so removed ignoring case.
+Text tailBetween(const Text& text, const Text& left, const Text& right,
+                 CaseMatching rightSearch = CaseMatching::Exact);
 
 struct CollectOptions {
-    bool caseSensitive = false;
+    // Both marker searches.
+    CaseMatching caseMatching = CaseMatching::IgnoreCase;
     // 0: no limit; otherwise a piece is stored only when shorter than this.
     qsizetype maxLength = 0;
     Text prefix{};

@@ -25,8 +25,6 @@ void CustomerTable::gridSetRowCount(int n)
         if (announcedGo)
             beginRemoveRows({}, n - 1, m_announced - 2);
         m_rows.resize(n);
-        for (auto it = m_alignments.begin(); it != m_alignments.end();)
-            it = int(it.key() >> 8) >= n ? m_alignments.erase(it) : std::next(it);
         if (announcedGo) {
             m_announced = n;
             endRemoveRows();
@@ -65,42 +63,46 @@ bool CustomerTable::gridCellIsEmpty(int row, int column) const
 {
     if (row < 0 || row >= gridGetRowCount() || column < 0 || column >= kCustomerColumnCount)
         return true;
-    return m_rows[row][column].isEmpty();
+    return m_rows[row].texts[column].isEmpty();
 }
 
 QString CustomerTable::gridGetCell(int row, int column) const
 {
     if (row < 0 || row >= gridGetRowCount() || column < 0 || column >= kCustomerColumnCount)
         return {};
-    return m_rows[row][column];
+    return m_rows[row].texts[column];
 }
 
-void CustomerTable::gridSetCell(int row, int column, int kind, const QString& text)
+void CustomerTable::gridSetCell(int row, int column, const QString& text)
 {
-    if (kind != 1 || row < 0 || row >= gridGetRowCount() || column < 0 || column >= kCustomerColumnCount)
+    if (row < 0 || row >= gridGetRowCount() || column < 0 || column >= kCustomerColumnCount)
         return;
-    m_rows[row][column] = text;
+    m_rows[row].texts[column] = text;
     cellChanged(row, column);
 }
 
-void CustomerTable::gridSetAlignment(int firstRow, int firstColumn, int lastRow, int lastColumn, int alignment)
+void CustomerTable::gridSetAlignment(int firstRow, int firstColumn, int lastRow, int lastColumn,
+                                     Alignment alignment)
 {
     lastRow = std::min(lastRow, gridGetRowCount() - 1);
     lastColumn = std::min(lastColumn, kCustomerColumnCount - 1);
     if (firstRow < 0 || firstColumn < 0 || firstRow > lastRow || firstColumn > lastColumn)
         return;
-    const int value = (alignment == AlignCentre || alignment == AlignRight) ? alignment : AlignLeft;
+    const Alignment value =
+        (alignment == Alignment::Centre || alignment == Alignment::Right) ? alignment : Alignment::Left;
     for (int r = firstRow; r <= lastRow; ++r) {
         for (int c = firstColumn; c <= lastColumn; ++c) {
-            m_alignments.insert(cellKey(r, c), value);
+            m_rows[r].alignments[c] = value;
             cellChanged(r, c);
         }
     }
 }
 
-int CustomerTable::gridGetAlignment(int row, int column) const
+CustomerTable::Alignment CustomerTable::gridGetAlignment(int row, int column) const
 {
-    return m_alignments.value(cellKey(row, column), AlignDefault);
+    if (row < 0 || row >= gridGetRowCount() || column < 0 || column >= kCustomerColumnCount)
+        return Alignment::Default;
+    return m_rows[row].alignments[column];
 }
 
 void CustomerTable::cellChanged(int row, int column)
@@ -125,12 +127,12 @@ int CustomerTable::columnCount(const QModelIndex& parent) const
 }
 
 namespace {
-Qt::Alignment qtAlignment(int alignment)
+Qt::Alignment qtAlignment(CustomerTable::Alignment alignment)
 {
     switch (alignment) {
-    case CustomerTable::AlignCentre:
+    case CustomerTable::Alignment::Centre:
         return Qt::AlignCenter;
-    case CustomerTable::AlignRight:
+    case CustomerTable::Alignment::Right:
         return Qt::AlignRight | Qt::AlignVCenter;
     default:
         return Qt::AlignLeft | Qt::AlignVCenter;
@@ -146,7 +148,7 @@ QVariant CustomerTable::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return m_rows[row][index.column()];
+        return m_rows[row].texts[index.column()];
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(qtAlignment(gridGetAlignment(row, index.column())));
     default:
@@ -158,7 +160,7 @@ bool CustomerTable::setData(const QModelIndex& index, const QVariant& value, int
 {
     if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
         return false;
-    gridSetCell(index.row() + 1, index.column(), 1, value.toString());
+    gridSetCell(index.row() + 1, index.column(), value.toString());
     return true;
 }
 
@@ -170,7 +172,7 @@ QVariant CustomerTable::headerData(int section, Qt::Orientation orientation, int
     if (section < 0 || section >= kCustomerColumnCount)
         return {};
     if (role == Qt::DisplayRole)
-        return m_rows[0][section];
+        return m_rows[0].texts[section];
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(qtAlignment(gridGetAlignment(0, section)));
     return {};

@@ -2,7 +2,6 @@
 
 #include <QAbstractTableModel>
 #include <QElapsedTimer>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,7 +25,9 @@ QStringList kColumnHeaderTexts();
 class CustomerTable : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Alignment { AlignDefault = 0, AlignLeft = 1, AlignCentre = 2, AlignRight = 3 };
+    // A cell's alignment, each vertically centred. Default: none was set,
+    // which shows as Left.
+    enum class Alignment : quint8 { Default = 0, Left = 1, Centre = 2, Right = 3 };
 
     explicit CustomerTable(QObject* parent = nullptr);
 
@@ -38,17 +39,14 @@ public:
     // Read in place, without copying the text out: the batch scan asks this
     // of every row on every tick.
     bool gridCellIsEmpty(int row, int column) const;
-    // Kind 1 is text, the only kind the grid holds. Outside the table: ignored.
-    void gridSetCell(int row, int column, int kind, const QString& text);
-    void gridSetCell(int row, CustomerColumn column, const QString& text)
-    {
-        gridSetCell(row, int(column), 1, text);
-    }
+    // Every cell holds text, the grid's only kind. Outside the table: ignored.
+    void gridSetCell(int row, int column, const QString& text);
+    void gridSetCell(int row, CustomerColumn column, const QString& text) { gridSetCell(row, int(column), text); }
     QString gridGetCell(int row, CustomerColumn column) const { return gridGetCell(row, int(column)); }
-    // 1 left, 2 centred, 3 right, anything else left; clipped to the grid.
-    void gridSetAlignment(int firstRow, int firstColumn, int lastRow, int lastColumn, int alignment);
-    // The alignment set on a cell, AlignDefault when none was.
-    int gridGetAlignment(int row, int column) const;
+    // Left, Centre or Right; any other value is Left. Clipped to the grid.
+    void gridSetAlignment(int firstRow, int firstColumn, int lastRow, int lastColumn, Alignment alignment);
+    // The alignment set on a cell, Default when none was.
+    Alignment gridGetAlignment(int row, int column) const;
 
     // Between these two calls (they nest) rows appended to the table are
     // stored at once, so every reader of the table sees it exact, but views
@@ -76,12 +74,15 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    using Row = std::array<QString, kCustomerColumnCount>;
-    static quint64 cellKey(int row, int column) { return (quint64(quint32(row)) << 8) | quint32(column); }
+    // A row's alignments go with it: rows that go take theirs along, new
+    // rows have none.
+    struct Row {
+        std::array<QString, kCustomerColumnCount> texts;
+        std::array<Alignment, kCustomerColumnCount> alignments{};
+    };
     void cellChanged(int row, int column);
 
-    QList<Row> m_rows;                 // m_rows[0] is the header
-    QHash<quint64, int> m_alignments;  // only cells given an alignment
+    QList<Row> m_rows; // m_rows[0] is the header
     // The Qt model shows m_rows[1 .. m_announced - 1]; rows past it are
     // stored but not yet announced (only while growth is batched).
     int m_announced = 1;

@@ -13,23 +13,23 @@
 namespace quorvel {
 
 WorkbookExport::WorkbookExport(CustomerTable& table, WorkbookFileDialog& dialog, MessageBoxes& boxes,
-                               DesktopOpener& opener)
-    : m_table(table), m_dialog(dialog), m_boxes(boxes), m_opener(opener)
+                               DesktopOpener& opener, ResponsiveWait pause)
+    : m_table(table), m_dialog(dialog), m_boxes(boxes), m_opener(opener), m_pause(std::move(pause))
 {
 }
 
 void WorkbookExport::onExportClicked()
 {
-    m_dialog.commonDlgSetType(WorkbookFileDialog::kTypeSave);
+    m_dialog.commonDlgSetType(FileChooser::Mode::Save);
     if (!m_dialog.commonDlgShow())
         return;
 
     const QList<QStringList> rows = sheetRows();
     const QString path = m_dialog.commonDlgGetFileName();
-    const spreadsheet::IoResult saved =
+    const IoResult saved =
         spreadsheet::writeWorkbook(path, int(rows.size()), kCustomerColumnCount,
                                    [&rows](int row, int column) { return rows[row].value(column); });
-    endWorkbookSession();
+    endWorkbookSession(m_pause);
     if (!saved) {
         m_boxes.show(QStringLiteral("导出失败，文件没有保存。\n") + saved.error, kPromptTitle(),
                      MessageBoxes::Icon::Warning);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/event/precise_delay.h"
+
 #include <QList>
 #include <QStringList>
 
@@ -15,7 +17,8 @@ class WorkbookFileDialog;
 // operator has seen "导出成功!", opens it in the desktop's program for it.
 class WorkbookExport {
 public:
-    WorkbookExport(CustomerTable& table, WorkbookFileDialog& dialog, MessageBoxes& boxes, DesktopOpener& opener);
+    WorkbookExport(CustomerTable& table, WorkbookFileDialog& dialog, MessageBoxes& boxes, DesktopOpener& opener,
+                   ResponsiveWait pause);
 
     void onExportClicked();
 
@@ -28,6 +31,7 @@ private:
     WorkbookFileDialog& m_dialog;
     MessageBoxes& m_boxes;
     DesktopOpener& m_opener;
+    ResponsiveWait m_pause;
 };
 
 } // namespace quorvel

@@ -5,7 +5,7 @@ namespace quorvel {
 bool WorkbookFileDialog::commonDlgShow()
 {
     FileChooser::Request request;
-    request.mode = m_type == kTypeSave ? FileChooser::Mode::Save : FileChooser::Mode::Open;
+    request.mode = m_type;
     request.fileName = m_fileName;
     request.filter = filterText();
     request.defaultSuffix = defaultExtension();

@@ -11,13 +11,10 @@ namespace quorvel {
 // chosen last in either; a cancelled dialog leaves it as it was.
 class WorkbookFileDialog {
 public:
-    static constexpr int kTypeOpen = 0;
-    static constexpr int kTypeSave = 1;
-
     explicit WorkbookFileDialog(FileChooser& chooser) : m_chooser(chooser) {}
 
-    // 0 opens a file (import), 1 saves one (export).
-    void commonDlgSetType(int type) { m_type = type; }
+    // Open for the import, Save for the export.
+    void commonDlgSetType(FileChooser::Mode type) { m_type = type; }
     // True when the operator confirmed a file, false on cancel.
     bool commonDlgShow();
     // The full path chosen last; empty until the first choice.
@@ -29,7 +26,7 @@ public:
 
 private:
     FileChooser& m_chooser;
-    int m_type = kTypeOpen;
+    FileChooser::Mode m_type = FileChooser::Mode::Open;
     QString m_fileName;
 };
 

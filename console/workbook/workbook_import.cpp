@@ -34,7 +34,7 @@ int firstFilledColumn(const QStringList& cells)
 // file nor a part that takes long to get through (the shared strings, a run
 // of blanks) leaves it without an answer. Once per row here would poll every
 // event source a second time for each row, on top of the fill's own.
-spreadsheet::IoResult readRows(const QString& path, QList<QStringList>& rows)
+IoResult readRows(const QString& path, QList<QStringList>& rows)
 {
     constexpr qint64 kYieldEveryMs = 20;
     QElapsedTimer sinceYield;
@@ -47,7 +47,7 @@ spreadsheet::IoResult readRows(const QString& path, QList<QStringList>& rows)
     };
     spreadsheet::ReadLimits limits;
     limits.yield = yield;
-    const spreadsheet::IoResult result = spreadsheet::readFirstSheet(
+    const IoResult result = spreadsheet::readFirstSheet(
         path, kCustomerColumnCount,
         [&rows, &yield](const QStringList& cells) {
             yield();
@@ -65,8 +65,8 @@ spreadsheet::IoResult readRows(const QString& path, QList<QStringList>& rows)
 } // namespace
 
 WorkbookImport::WorkbookImport(ConsoleView& view, CustomerTable& table, WorkbookFileDialog& dialog,
-                               MessageBoxes& boxes)
-    : m_view(view), m_table(table), m_dialog(dialog), m_boxes(boxes)
+                               MessageBoxes& boxes, ResponsiveWait pause)
+    : m_view(view), m_table(table), m_dialog(dialog), m_boxes(boxes), m_pause(std::move(pause))
 {
 }
 
@@ -84,14 +84,14 @@ void WorkbookImport::onImportClicked()
     // The table and the outcome buttons come into view, whatever follows.
     m_view.windowSetWidth(kImportWindowWidth);
     m_view.windowSetHeight(kImportWindowHeight);
-    m_dialog.commonDlgSetType(WorkbookFileDialog::kTypeOpen);
+    m_dialog.commonDlgSetType(FileChooser::Mode::Open);
     if (!m_dialog.commonDlgShow())
         return;
 
     // The whole sheet is read before the table is touched, so a file that
     // cannot be read leaves the operator's table as it was.
     QList<QStringList> rows;
-    const spreadsheet::IoResult read = readRows(m_dialog.commonDlgGetFileName(), rows);
+    const IoResult read = readRows(m_dialog.commonDlgGetFileName(), rows);
     if (read) {
         // The table is exact after every row; the grid catches up in batches.
         m_table.beginBatchedGrowth();
@@ -105,7 +105,7 @@ void WorkbookImport::onImportClicked()
             cells = QStringList(); // the table shares the texts; the list goes as it is used
         }
     }
-    endWorkbookSession();
+    endWorkbookSession(m_pause);
     if (read)
         m_boxes.show(QStringLiteral("加载完成!"), kInfoTitle(), MessageBoxes::Icon::Information);
     else
@@ -121,7 +121,7 @@ void WorkbookImport::appendRow(const QStringList& cells)
     // From its first non-blank cell on, every cell is taken as it stands,
     // spaces included; the cells before it stay empty.
     for (int c = first; c < kCustomerColumnCount; ++c)
-        m_table.gridSetCell(target, c, 1, cells.value(c));
+        m_table.gridSetCell(target, c, cells.value(c));
 }
 
 } // namespace quorvel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/event/precise_delay.h"
+
 #include <QStringList>
 
 namespace quorvel {
@@ -13,7 +15,8 @@ class WorkbookFileDialog;
 // to d, from row 1 (a heading row included) down to the first blank row.
 class WorkbookImport {
 public:
-    WorkbookImport(ConsoleView& view, CustomerTable& table, WorkbookFileDialog& dialog, MessageBoxes& boxes);
+    WorkbookImport(ConsoleView& view, CustomerTable& table, WorkbookFileDialog& dialog, MessageBoxes& boxes,
+                   ResponsiveWait pause);
 
     void onImportClicked();
 
@@ -28,6 +31,7 @@ private:
     CustomerTable& m_table;
     WorkbookFileDialog& m_dialog;
     MessageBoxes& m_boxes;
+    ResponsiveWait m_pause;
 };
 
 } // namespace quorvel

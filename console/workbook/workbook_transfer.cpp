@@ -5,8 +5,10 @@
 namespace quorvel {
 
 WorkbookTransfer::WorkbookTransfer(ConsoleView& view, CustomerTable& table, MessageBoxes& boxes,
-                                   FileChooser& chooser, DesktopOpener& opener)
-    : m_dialog(chooser), m_import(view, table, m_dialog, boxes), m_export(table, m_dialog, boxes, opener)
+                                   FileChooser& chooser, DesktopOpener& opener, const ResponsiveWait& pause)
+    : m_dialog(chooser),
+      m_import(view, table, m_dialog, boxes, pause),
+      m_export(table, m_dialog, boxes, opener, pause)
 {
 }
 

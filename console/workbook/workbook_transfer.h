@@ -17,8 +17,9 @@ class MessageBoxes;
 // meanwhile; such a click is ignored until the running one has ended.
 class WorkbookTransfer {
 public:
+    // `pause` is the wait of the closing pauses.
     WorkbookTransfer(ConsoleView& view, CustomerTable& table, MessageBoxes& boxes, FileChooser& chooser,
-                     DesktopOpener& opener);
+                     DesktopOpener& opener, const ResponsiveWait& pause);
 
     void onImportClicked();
     void onExportClicked();

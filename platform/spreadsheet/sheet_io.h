@@ -1,21 +1,13 @@
 #pragma once
 
+#include "platform/io_result.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
 namespace quorvel::spreadsheet {
-
-// Outcome of reading or writing a workbook: ok, or a message fit for the operator.
-struct IoResult {
-    bool ok = true;
-    QString error;
-
-    static IoResult success() { return {}; }
-    static IoResult failure(QString message) { return {false, std::move(message)}; }
-    explicit operator bool() const { return ok; }
-};
 
 // Receives sheet rows 1, 2, 3, ... in order, each as exactly `columns` texts
 // (columns a, b, ...). Rows the file does not hold arrive as empty texts, so

@@ -2,7 +2,6 @@
 // its own, and a real TCP server on 127.0.0.1 in the console's place.
 #include "platform/text/gbk_codec.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -373,11 +372,4 @@ TEST(PhoneProcess, BadCommandLinesAndLogFilesExitBeforeConnecting)
     // now or be waiting in the listening socket's queue.
     EXPECT_TRUE(console.m_connections.isEmpty());
     EXPECT_FALSE(console.hasConnectionWaiting());
-}
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

@@ -222,9 +222,8 @@ TEST_F(CallLogFile, LoadsOneRecordALineSkippingBlankLines)
 {
     CallLog log;
     log.append(QStringLiteral("earlier,1"));
-    QString error;
-    ASSERT_TRUE(log.loadFile(write("2026-12-19 10:00:00 138,45\r\n\n  \n2026-12-19 10:05:00 李,0"), &error))
-        << error.toStdString();
+    const IoResult loaded = log.loadFile(write("2026-12-19 10:00:00 138,45\r\n\n  \n2026-12-19 10:05:00 李,0"));
+    ASSERT_TRUE(loaded) << loaded.error.toStdString();
     EXPECT_EQ(log.records(), (QStringList{QStringLiteral("earlier,1"),
                                  QStringLiteral("2026-12-19 10:00:00 138,45"),
                                  QStringLiteral("2026-12-19 10:05:00 李,0")}));
@@ -243,13 +242,13 @@ TEST_F(CallLogFile, RefusesFilesThatWouldNotArriveAsWritten)
     };
     for (const Case& c : cases) {
         CallLog log;
-        QString error;
-        EXPECT_FALSE(log.loadFile(write(c.content), &error));
-        EXPECT_TRUE(error.contains(QString::fromUtf8(c.says))) << error.toStdString();
+        const IoResult loaded = log.loadFile(write(c.content));
+        EXPECT_FALSE(loaded);
+        EXPECT_TRUE(loaded.error.contains(QString::fromUtf8(c.says))) << loaded.error.toStdString();
         EXPECT_TRUE(log.records().isEmpty());
     }
     CallLog log;
-    QString error;
-    EXPECT_FALSE(log.loadFile(m_dir.filePath(QStringLiteral("missing.txt")), &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("missing.txt"))) << error.toStdString();
+    const IoResult missing = log.loadFile(m_dir.filePath(QStringLiteral("missing.txt")));
+    EXPECT_FALSE(missing);
+    EXPECT_TRUE(missing.error.contains(QStringLiteral("missing.txt"))) << missing.error.toStdString();
 }

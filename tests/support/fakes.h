@@ -10,6 +10,7 @@
 #include "platform/desktop/file_chooser.h"
 #include "platform/desktop/hotkeys.h"
 #include "platform/desktop/message_boxes.h"
+#include "platform/event/precise_delay.h"
 
 #include <QList>
 #include <QMap>
@@ -162,6 +163,30 @@ struct FakeServices {
     FakeMessageBoxes boxes;
     FakeFileChooser chooser;
     FakeDesktopOpener opener;
+};
+
+// The closing pauses of the import and the export, over at once unless the
+// test asks for the real wait. The test sees how many there were and how
+// long they last, and may act inside each, as the operator can during the
+// real ones.
+class FakePause {
+public:
+    ResponsiveWait wait()
+    {
+        return [this](std::chrono::milliseconds time) {
+            ++count;
+            total += time;
+            if (during)
+                during();
+            if (real)
+                waitResponsively(time);
+        };
+    }
+
+    int count = 0;
+    std::chrono::milliseconds total{0};
+    std::function<void()> during;
+    bool real = false;
 };
 
 } // namespace quorvel::test

@@ -1,5 +1,6 @@
-// A gtest main with a QApplication (offscreen or the test's own Xvfb), for
-// tests that need an event loop, sockets or widgets.
+// The one gtest main of the tests: a QApplication (offscreen, or the test's
+// own Xvfb) around the run, so that a test may use the event loop, sockets,
+// processes and widgets alike.
 #include <QApplication>
 
 #include <gtest/gtest.h>

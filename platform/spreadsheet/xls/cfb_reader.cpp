@@ -17,7 +17,18 @@ bool CfbReader::fail(const QString& message)
     return false;
 }
 
-bool CfbReader::open()
+IoResult CfbReader::open()
+{
+    return parse() ? IoResult::success() : IoResult::failure(m_error);
+}
+
+IoResult CfbReader::readStream(const QString& name, QByteArray* out)
+{
+    m_error.clear();
+    return copyStream(name, out) ? IoResult::success() : IoResult::failure(m_error);
+}
+
+bool CfbReader::parse()
 {
     if (m_file.size() < kHeaderSize || std::memcmp(m_file.constData(), kMagic, sizeof kMagic) != 0)
         return fail(errors::corrupt(QStringLiteral("不是复合文档")));
@@ -253,9 +264,8 @@ bool CfbReader::copyMiniSectors(const std::vector<quint32>& sectors, qsizetype s
     return true;
 }
 
-bool CfbReader::readStream(const QString& name, QByteArray* out)
+bool CfbReader::copyStream(const QString& name, QByteArray* out)
 {
-    m_error.clear();
     const int index = findStream(name);
     if (index < 0)
         return false;

@@ -12,23 +12,24 @@ namespace quorvel::spreadsheet::xls {
 // Reads streams out of a Compound File (the OLE container of .xls files and
 // of password-protected OOXML packages) held in memory. Every sector index,
 // chain and size is checked against the file before it is used, so a
-// hostile file ends in error() rather than a crash, a hang or a huge
+// hostile file ends in a failed result rather than a crash, a hang or a huge
 // allocation.
 class CfbReader {
 public:
     CfbReader(const QByteArray& file, const ReadLimits& limits);
 
     // Parses the header, the allocation tables and the directory.
-    bool open();
-    // Why open() or readStream() failed, for the operator.
-    const QString& error() const { return m_error; }
+    IoResult open();
 
     // Whether the root storage holds a stream of this name (any case).
     bool hasStream(const QString& name) const;
-    // Reads that stream whole. False with an empty error() when it is absent.
-    bool readStream(const QString& name, QByteArray* out);
+    // Reads that stream whole. Not ok, with an empty message, when it is
+    // absent.
+    IoResult readStream(const QString& name, QByteArray* out);
 
 private:
+    bool parse();
+    bool copyStream(const QString& name, QByteArray* out);
     struct Entry {
         QString name;
         quint8 type = 0;
@@ -56,7 +57,7 @@ private:
 
     const QByteArray& m_file;
     ReadLimits m_limits;
-    QString m_error;
+    QString m_error; // why the last open() or readStream() failed
     int m_majorVersion = 3;
     qsizetype m_sectorSize = 512;
     quint32 m_sectorCount = 0;

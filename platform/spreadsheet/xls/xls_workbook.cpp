@@ -28,10 +28,9 @@ IoResult workbookStream(CfbReader* cfb, QByteArray* stream)
     if (cfb->hasStream(QStringLiteral("EncryptionInfo")) || cfb->hasStream(QStringLiteral("EncryptedPackage")))
         return IoResult::failure(errors::passwordProtectedPackage());
     for (const QString& name : {QStringLiteral("Workbook"), QStringLiteral("Book")}) {
-        if (cfb->readStream(name, stream))
-            return IoResult::success();
-        if (!cfb->error().isEmpty())
-            return IoResult::failure(cfb->error());
+        IoResult read = cfb->readStream(name, stream);
+        if (read || !read.error.isEmpty())
+            return read;
     }
     return IoResult::failure(errors::notAWorkbook());
 }
@@ -43,8 +42,8 @@ IoResult readFirstSheetFromBytes(const QByteArray& file, int columns, const RowS
     if (OldBiffReader::looksLikeOldBiff(file.first(std::min<qsizetype>(file.size(), 8))))
         return OldBiffReader(file, columns, limits).read(sink);
     CfbReader cfb(file, limits);
-    if (!cfb.open())
-        return IoResult::failure(cfb.error());
+    if (IoResult opened = cfb.open(); !opened)
+        return opened;
     QByteArray stream;
     if (IoResult found = workbookStream(&cfb, &stream); !found)
         return found;

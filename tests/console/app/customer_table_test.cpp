@@ -12,8 +12,8 @@ TEST(CustomerTable, RowCountRules)
     QAbstractItemModelTester tester(&t, QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(t.gridGetRowCount(), 1);
     t.gridSetRowCount(4);
-    t.gridSetCell(1, 0, 1, QStringLiteral("a"));
-    t.gridSetCell(3, 3, 1, QStringLiteral(">>>"));
+    t.gridSetCell(1, 0, QStringLiteral("a"));
+    t.gridSetCell(3, 3, QStringLiteral(">>>"));
     const struct {
         int set;
         int expected;
@@ -31,13 +31,13 @@ TEST(CustomerTable, CellsOutsideAreLeftAloneAndTextIsKeptExactly)
 {
     CustomerTable t;
     t.gridSetRowCount(3);
-    t.gridSetCell(5, 0, 1, QStringLiteral("x"));
-    t.gridSetCell(1, 4, 1, QStringLiteral("x"));
-    t.gridSetCell(-1, 0, 1, QStringLiteral("x"));
+    t.gridSetCell(5, 0, QStringLiteral("x"));
+    t.gridSetCell(1, 4, QStringLiteral("x"));
+    t.gridSetCell(-1, 0, QStringLiteral("x"));
     EXPECT_EQ(t.gridGetCell(5, 0), QString());
-    t.gridSetCell(2, 1, 1, QStringLiteral(" 0138\t\u3000𠀀"));
+    t.gridSetCell(2, 1, QStringLiteral(" 0138\t\u3000𠀀"));
     EXPECT_EQ(t.gridGetCell(2, 1), QStringLiteral(" 0138\t\u3000𠀀"));
-    t.gridSetCell(0, 0, 1, QStringLiteral("名称"));
+    t.gridSetCell(0, 0, QStringLiteral("名称"));
     EXPECT_EQ(t.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("名称"));
     EXPECT_EQ(t.rowCount(), 2) << "the header is not a model row";
 }
@@ -46,16 +46,16 @@ TEST(CustomerTable, AlignmentIsClippedToTheGrid)
 {
     CustomerTable t;
     t.gridSetRowCount(3);
-    t.gridSetAlignment(0, 0, 99, 1, 2);
-    EXPECT_EQ(t.gridGetAlignment(2, 1), CustomerTable::AlignCentre);
-    EXPECT_EQ(t.gridGetAlignment(2, 2), CustomerTable::AlignDefault);
-    t.gridSetAlignment(1, 3, 1, 9, 7);
-    EXPECT_EQ(t.gridGetAlignment(1, 3), CustomerTable::AlignLeft) << "an unknown value is left";
-    t.gridSetAlignment(5, 0, 9, 3, 3);
-    EXPECT_EQ(t.gridGetAlignment(5, 0), CustomerTable::AlignDefault) << "a range starting outside changes nothing";
+    t.gridSetAlignment(0, 0, 99, 1, CustomerTable::Alignment::Centre);
+    EXPECT_EQ(t.gridGetAlignment(2, 1), CustomerTable::Alignment::Centre);
+    EXPECT_EQ(t.gridGetAlignment(2, 2), CustomerTable::Alignment::Default);
+    t.gridSetAlignment(1, 3, 1, 9, CustomerTable::Alignment(7));
+    EXPECT_EQ(t.gridGetAlignment(1, 3), CustomerTable::Alignment::Left) << "an unknown value is left";
+    t.gridSetAlignment(5, 0, 9, 3, CustomerTable::Alignment::Right);
+    EXPECT_EQ(t.gridGetAlignment(5, 0), CustomerTable::Alignment::Default) << "a range starting outside changes nothing";
     t.gridSetRowCount(1);
     t.gridSetRowCount(3);
-    EXPECT_EQ(t.gridGetAlignment(2, 1), CustomerTable::AlignDefault) << "new rows have the default alignment";
+    EXPECT_EQ(t.gridGetAlignment(2, 1), CustomerTable::Alignment::Default) << "new rows have the default alignment";
 }
 
 // Batched growth: the table is exact at every step, views learn of the rows
@@ -77,7 +77,7 @@ TEST(CustomerTable, BatchedGrowthKeepsTheTableExactAndTellsViewsInBatches)
     constexpr int kRows = 3 * CustomerTable::kAnnounceRows + 100;
     for (int r = 1; r <= kRows; ++r) {
         t.gridSetRowCount(r + 1);
-        t.gridSetCell(r, 0, 1, QString::number(r));
+        t.gridSetCell(r, 0, QString::number(r));
         ASSERT_EQ(t.gridGetRowCount(), r + 1);
         ASSERT_EQ(t.gridGetCell(r, 0), QString::number(r));
         ASSERT_LE(t.rowCount(), r);
@@ -92,16 +92,16 @@ TEST(CustomerTable, BatchedGrowthKeepsTheTableExactAndTellsViewsInBatches)
     t.announcePendingRows();
     EXPECT_EQ(t.rowCount(), kRows);
     t.gridSetRowCount(kRows + 4);
-    t.gridSetAlignment(kRows + 3, 0, kRows + 3, 3, CustomerTable::AlignRight);
+    t.gridSetAlignment(kRows + 3, 0, kRows + 3, 3, CustomerTable::Alignment::Right);
     t.gridSetRowCount(kRows + 2);
     EXPECT_EQ(t.gridGetRowCount(), kRows + 2);
     EXPECT_LE(t.rowCount(), kRows + 1);
-    EXPECT_EQ(t.gridGetAlignment(kRows + 3, 0), CustomerTable::AlignDefault);
+    EXPECT_EQ(t.gridGetAlignment(kRows + 3, 0), CustomerTable::Alignment::Default);
     t.gridSetRowCount(11);
     EXPECT_EQ(t.gridGetRowCount(), 11);
     EXPECT_EQ(t.rowCount(), 10);
     t.gridSetRowCount(30);
-    t.gridSetCell(29, 1, 1, QStringLiteral("last"));
+    t.gridSetCell(29, 1, QStringLiteral("last"));
     t.endBatchedGrowth();
     t.endBatchedGrowth();
     EXPECT_EQ(t.rowCount(), 29);

@@ -48,38 +48,44 @@ protected:
                                             fakes.opener}};
 };
 
+// The window's controls, one row each as the control table lists them:
+// the widget class, the geometry, the caption (nullptr where the control
+// shows none), and whether the control lies in the upper band, which the
+// compact 250 x 179 window shows whole while it shows nothing of the rest.
 struct Placement {
     const char* name;
+    const char* kind;
     int x, y, width, height;
-    const char* text; // nullptr where the control shows no caption
+    const char* text;
+    bool upperBand;
 };
 
 const Placement kControls[] = {
-    {"置顶取消", 8, 24, 48, 24, "置顶"},
-    {"标签2", 60, 29, 112, 15, nullptr},
-    {"安全计时", 184, 8, 56, 40, "安全"},
-    {"编辑框1", 8, 48, 184, 40, "复制号码后点拨号"},
-    {"拨号", 200, 48, 40, 40, "拨号"},
-    {"客户进入", 16, 96, 160, 24, "与手机连接状态"},
-    {"列表", 192, 91, 48, 32, "批量"},
-    {"日期框", 8, 120, 112, 24, nullptr},
-    {"导入表格", 136, 120, 56, 24, "导入表格"},
-    {"导出", 192, 120, 48, 24, "导出"},
-    {"编辑框2", 0, 152, 48, 24, "20"},
-    {"按钮1", 48, 152, 32, 24, "生成"},
-    {"暂停_", 136, 152, 56, 24, "暂停批量"},
-    {"批量_拨号", 192, 152, 48, 24, "拨号"},
-    {"高级表格1", 0, 184, 424, 424, nullptr},
-    {"快捷键1", 256, 24, 48, 40, "不需要"},
-    {"快捷键2", 312, 24, 48, 40, "占线"},
-    {"快捷键3", 368, 24, 48, 40, "未接听"},
-    {"快捷键4", 256, 72, 48, 40, "停机"},
-    {"快捷键5", 312, 72, 48, 40, "非本人"},
-    {"快捷键6", 368, 72, 48, 40, "人在忙"},
-    {"快捷键7", 256, 120, 48, 40, "其他"},
-    {"快捷键8", 312, 120, 48, 40, "空号"},
-    {"快捷键9", 368, 120, 48, 40, "关机"},
-    {"标签1", 8, 0, 160, 24, nullptr},
+    {"标签1", "QLabel", 8, 0, 160, 24, nullptr, true},
+    {"置顶取消", "QCheckBox", 8, 24, 48, 24, "置顶", true},
+    {"标签2", "QLabel", 60, 29, 112, 15, nullptr, true},
+    {"安全计时", "QLabel", 184, 8, 56, 40, "安全", true},
+    {"编辑框1", "QLineEdit", 8, 48, 184, 40, "复制号码后点拨号", true},
+    {"拨号", "QPushButton", 200, 48, 40, 40, "拨号", true},
+    {"客户进入", "QLabel", 16, 96, 160, 24, "与手机连接状态", true},
+    {"列表", "QCheckBox", 192, 91, 48, 32, "批量", true},
+    {"日期框", "QDateEdit", 8, 120, 112, 24, nullptr, true},
+    {"导入表格", "QPushButton", 136, 120, 56, 24, "导入表格", true},
+    {"导出", "QPushButton", 192, 120, 48, 24, "导出", true},
+    {"编辑框2", "QLineEdit", 0, 152, 48, 24, "20", false},
+    {"按钮1", "QPushButton", 48, 152, 32, 24, "生成", false},
+    {"暂停_", "QPushButton", 136, 152, 56, 24, "暂停批量", false},
+    {"批量_拨号", "QPushButton", 192, 152, 48, 24, "拨号", false},
+    {"高级表格1", "QTableView", 0, 184, 424, 424, nullptr, false},
+    {"快捷键1", "QPushButton", 256, 24, 48, 40, "不需要", false},
+    {"快捷键2", "QPushButton", 312, 24, 48, 40, "占线", false},
+    {"快捷键3", "QPushButton", 368, 24, 48, 40, "未接听", false},
+    {"快捷键4", "QPushButton", 256, 72, 48, 40, "停机", false},
+    {"快捷键5", "QPushButton", 312, 72, 48, 40, "非本人", false},
+    {"快捷键6", "QPushButton", 368, 72, 48, 40, "人在忙", false},
+    {"快捷键7", "QPushButton", 256, 120, 48, 40, "其他", false},
+    {"快捷键8", "QPushButton", 312, 120, 48, 40, "空号", false},
+    {"快捷键9", "QPushButton", 368, 120, 48, 40, "关机", false},
 };
 
 QString textOf(const QWidget* w)
@@ -100,6 +106,7 @@ TEST_F(MainWindowTest, EveryControlStandsWhereTheTemplatePutsIt)
     for (const Placement& p : kControls) {
         QWidget* w = control(p.name);
         ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->inherits(p.kind)) << p.name << " is a " << w->metaObject()->className();
         EXPECT_EQ(w->geometry(), QRect(p.x, p.y, p.width, p.height)) << p.name;
         EXPECT_EQ(w->accessibleDescription(), QString::fromUtf8(p.name));
         EXPECT_TRUE(w->isVisibleTo(&window)) << p.name;
@@ -114,11 +121,13 @@ TEST_F(MainWindowTest, StartsCompactAtFiftyFiftyShowingOnlyTheUpperBand)
     EXPECT_EQ(window.windowGetSize(), QSize(250, 179));
     EXPECT_EQ(window.pos(), QPoint(50, 50));
     const QRect client = window.rect();
-    for (const char* upper : {"标签1", "置顶取消", "标签2", "安全计时", "编辑框1", "拨号", "客户进入", "列表", "日期框",
-                              "导入表格", "导出"})
-        EXPECT_TRUE(client.contains(control(upper)->geometry())) << upper;
-    for (const char* hidden : {"编辑框2", "按钮1", "暂停_", "批量_拨号", "高级表格1", "快捷键1", "快捷键4", "快捷键7"})
-        EXPECT_FALSE(client.intersects(control(hidden)->geometry())) << hidden;
+    for (const Placement& p : kControls) {
+        const QRect placed = control(p.name)->geometry();
+        if (p.upperBand)
+            EXPECT_TRUE(client.contains(placed)) << p.name;
+        else
+            EXPECT_FALSE(client.intersects(placed)) << p.name;
+    }
 
     window.windowSetHeight(636);
     window.windowSetWidth(434);
@@ -177,10 +186,10 @@ TEST_F(MainWindowTest, GridHeaderWidthsAndAlignment)
         EXPECT_EQ(grid->model()->headerData(c, Qt::Horizontal).toString(), QString::fromUtf8(headers[c]));
     }
     EXPECT_EQ(console.table().gridGetRowCount(), 1);
-    EXPECT_EQ(console.table().gridGetAlignment(0, 0), CustomerTable::AlignCentre);
-    EXPECT_EQ(console.table().gridGetAlignment(0, 1), CustomerTable::AlignCentre);
-    EXPECT_EQ(console.table().gridGetAlignment(0, 2), CustomerTable::AlignDefault);
-    EXPECT_EQ(console.table().gridGetAlignment(0, 3), CustomerTable::AlignDefault);
+    EXPECT_EQ(console.table().gridGetAlignment(0, 0), CustomerTable::Alignment::Centre);
+    EXPECT_EQ(console.table().gridGetAlignment(0, 1), CustomerTable::Alignment::Centre);
+    EXPECT_EQ(console.table().gridGetAlignment(0, 2), CustomerTable::Alignment::Default);
+    EXPECT_EQ(console.table().gridGetAlignment(0, 3), CustomerTable::Alignment::Default);
     const auto centred = grid->model()->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>();
     EXPECT_EQ(centred, Qt::AlignCenter);
     EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectRows);

@@ -1,5 +1,5 @@
 #include "console/phone/call_stats.h"
-#include "tests/console/phone/fake_message_boxes.h"
+#include "tests/support/fakes.h"
 #include "tests/platform/text/text_printing.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ protected:
     }
 
     QDate m_date{2019, 10, 8};
-    FakeMessageBoxes m_boxes;
+    test::FakeMessageBoxes m_boxes;
     CallStats m_stats{[this] { return m_date; }, m_boxes, [] {}};
 };
 
@@ -130,11 +130,11 @@ TEST_F(CallStatsTest, ReportShowsFourLinesUnderTheDateTitle)
     m_stats.showCallStatsReport();
     m_stats.showCallStatsReport();
 
-    ASSERT_EQ(m_boxes.shown().size(), 3);
-    EXPECT_EQ(m_boxes.shown()[0].text, QStringLiteral("总拨出电话：0\r\n未接通数：0\r\n大于90秒数：0\r\n大于120秒数：0"));
-    EXPECT_EQ(m_boxes.shown()[0].title, QStringLiteral("2019年10月8日通话数统计："));
-    EXPECT_EQ(m_boxes.shown()[1].text, QStringLiteral("总拨出电话：4\r\n未接通数：1\r\n大于90秒数：2\r\n大于120秒数：1"));
-    EXPECT_EQ(m_boxes.shown()[1].title, QStringLiteral("2020年3月5日通话数统计："));
-    EXPECT_EQ(m_boxes.shown()[2].text, m_boxes.shown()[1].text);
+    ASSERT_EQ(m_boxes.boxes.size(), 3);
+    EXPECT_EQ(m_boxes.boxes[0].text, QStringLiteral("总拨出电话：0\r\n未接通数：0\r\n大于90秒数：0\r\n大于120秒数：0"));
+    EXPECT_EQ(m_boxes.boxes[0].title, QStringLiteral("2019年10月8日通话数统计："));
+    EXPECT_EQ(m_boxes.boxes[1].text, QStringLiteral("总拨出电话：4\r\n未接通数：1\r\n大于90秒数：2\r\n大于120秒数：1"));
+    EXPECT_EQ(m_boxes.boxes[1].title, QStringLiteral("2020年3月5日通话数统计："));
+    EXPECT_EQ(m_boxes.boxes[2].text, m_boxes.boxes[1].text);
     EXPECT_EQ(counts(), (Counts{4, 1, 2, 1}));
 }

@@ -17,12 +17,15 @@ Text bytesOrGbk(const char* s, bool raw)
     return raw ? Text(s) : gbk(s);
 }
 
+constexpr CaseMatching kExact = CaseMatching::Exact;
+constexpr CaseMatching kIgnore = CaseMatching::IgnoreCase;
+
 struct BetweenCase {
     const char* text;
     const char* left;
     const char* right;
     qsizetype startPos;
-    bool ignoreCase;
+    CaseMatching caseMatching;
     const char* result;
     bool raw = false; // the literals are GBK bytes, not UTF-8
 };
@@ -32,36 +35,36 @@ struct BetweenCase {
 TEST(TextBetween, TakesTheTextBetweenTheFirstMarkers)
 {
     const std::vector<BetweenCase> cases = {
-        {"", "{", "}", 0, false, ""},
-        {"{x}", "{", "}", 0, false, "x"},
-        {"ab", "a", "b", 0, false, ""},
-        {"a{b", "{", "}", 0, false, ""},
-        {"}a{", "{", "}", 0, false, ""},
-        {"{ x }", "{", "}", 0, false, " x "},
-        {"abc", "ab", "bc", 0, false, ""},
-        {"abcbc", "ab", "bc", 0, false, "c"},
-        {"|a|b|", "|", "|", 0, false, "a"},
-        {"{a}{b}", "{", "}", 2, false, "b"},
-        {"{a}{b}", "{", "}", -4, false, "a"},
-        {"Start1End", "start", "end", 0, false, ""},
-        {"Start1End", "start", "end", 0, true, "1"},
-        {"a=\"b\"", "a=#引号", "#引号", 0, false, "b"},
-        {"xa}b}", "", "}", 3, false, "xa"},
-        {"xa}b}", "", "}", 6, false, ""},
-        {"{a}", "{", "", 0, false, ""},
-        {"\xD5\x7C\x7C\x78\x7C", "|", "|", 0, false, "x", true},
-        {"\xD5\x7C\x78\x7C", "|", "|", 0, false, "", true},
-        {"\xD5\x7C\x78\x7C", "|", "|", 2, false, "x", true},
+        {"", "{", "}", 0, kExact, ""},
+        {"{x}", "{", "}", 0, kExact, "x"},
+        {"ab", "a", "b", 0, kExact, ""},
+        {"a{b", "{", "}", 0, kExact, ""},
+        {"}a{", "{", "}", 0, kExact, ""},
+        {"{ x }", "{", "}", 0, kExact, " x "},
+        {"abc", "ab", "bc", 0, kExact, ""},
+        {"abcbc", "ab", "bc", 0, kExact, "c"},
+        {"|a|b|", "|", "|", 0, kExact, "a"},
+        {"{a}{b}", "{", "}", 2, kExact, "b"},
+        {"{a}{b}", "{", "}", -4, kExact, "a"},
+        {"Start1End", "start", "end", 0, kExact, ""},
+        {"Start1End", "start", "end", 0, kIgnore, "1"},
+        {"a=\"b\"", "a=#引号", "#引号", 0, kExact, "b"},
+        {"xa}b}", "", "}", 3, kExact, "xa"},
+        {"xa}b}", "", "}", 6, kExact, ""},
+        {"{a}", "{", "", 0, kExact, ""},
+        {"\xD5\x7C\x7C\x78\x7C", "|", "|", 0, kExact, "x", true},
+        {"\xD5\x7C\x78\x7C", "|", "|", 0, kExact, "", true},
+        {"\xD5\x7C\x78\x7C", "|", "|", 2, kExact, "x", true},
         // The date and address texts the console cuts.
-        {"-2019年10月8日", "-", "年", 0, false, "2019"},
-        {"2019年10月8日", "年", "月", 0, false, "10"},
-        {"2019年10月8日", "月", "日", 0, false, "8"},
-        {"-2019年10月8日", "-", "日", 0, false, "2019年10月8"},
-        {"-192.168.1.23:703", "-", ":", 0, false, "192.168.1.23"},
+        {"-2019年10月8日", "-", "年", 0, kExact, "2019"},
+        {"2019年10月8日", "年", "月", 0, kExact, "10"},
+        {"2019年10月8日", "月", "日", 0, kExact, "8"},
+        {"-2019年10月8日", "-", "日", 0, kExact, "2019年10月8"},
+        {"-192.168.1.23:703", "-", ":", 0, kExact, "192.168.1.23"},
     };
     for (const BetweenCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.text << " | " << c.left << " | " << c.right << " from " << c.startPos);
-        EXPECT_EQ(textBetween(bytesOrGbk(c.text, c.raw), gbk(c.left), gbk(c.right), c.startPos, c.ignoreCase),
+        EXPECT_EQ(textBetween(bytesOrGbk(c.text, c.raw), gbk(c.left), gbk(c.right), c.startPos, c.caseMatching),
                   bytesOrGbk(c.result, c.raw));
     }
 }
@@ -70,32 +73,32 @@ struct TailCase {
     const char* text;
     const char* left;
     const char* right;
-    bool caseFlag;
+    CaseMatching rightSearch;
     const char* result;
 };
 
 TEST(TailBetween, TakesTheTailAfterTheLastLeftMarker)
 {
     const std::vector<TailCase> cases = {
-        {"", ",", "呼", false, ""},
-        {"10:05,35呼", ",", "呼", false, "35"},
-        {"a,1,2,35呼", ",", "呼", false, "35"},
-        {"x,5呼3呼", ",", "呼", false, "53"},
-        {"a,b", ",", "呼", false, ""},
-        {"12呼", ",", "呼", false, "12"},
-        {"a,呼", ",", "呼", false, ""},
-        {"k,aXbx", ",", "x", false, "ab"},
-        {"k,aXbx", ",", "x", true, "aXb"},
-        {"a,b呼", "", "呼", false, "a,b"},
-        {"a,b呼", ",", "", false, ""},
+        {"", ",", "呼", kExact, ""},
+        {"10:05,35呼", ",", "呼", kExact, "35"},
+        {"a,1,2,35呼", ",", "呼", kExact, "35"},
+        {"x,5呼3呼", ",", "呼", kExact, "53"},
+        {"a,b", ",", "呼", kExact, ""},
+        {"12呼", ",", "呼", kExact, "12"},
+        {"a,呼", ",", "呼", kExact, ""},
+        {"k,aXbx", ",", "x", kExact, "ab"},
+        {"k,aXbx", ",", "x", kIgnore, "aXb"},
+        {"a,b呼", "", "呼", kExact, "a,b"},
+        {"a,b呼", ",", "", kExact, ""},
         // "#引号" is ordinary text here.
-        {"a#引号b\"c", "#引号", "c", false, "b\""},
+        {"a#引号b\"c", "#引号", "c", kExact, "b\""},
         // No three-byte left marker: the whole text is the tail.
-        {"abcdef", "xyz", "f", false, "abcde"},
+        {"abcdef", "xyz", "f", kExact, "abcde"},
     };
     for (const TailCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.text << " | " << c.left << " | " << c.right);
-        EXPECT_EQ(tailBetween(gbk(c.text), gbk(c.left), gbk(c.right), c.caseFlag), gbk(c.result));
+        EXPECT_EQ(tailBetween(gbk(c.text), gbk(c.left), gbk(c.right), c.rightSearch), gbk(c.result));
     }
 }
 
@@ -138,7 +141,7 @@ TEST(CollectBetween, StoresEveryTrimmedPieceAndYieldsAfterEachPass)
     CollectOptions fenced = withPrefix("<");
     fenced.suffix = gbk(">");
     CollectOptions exact;
-    exact.caseSensitive = true;
+    exact.caseMatching = CaseMatching::Exact;
 
     const std::vector<CollectCase> cases = {
         {"empty text", "", "{", "}", {}, {}, 0},

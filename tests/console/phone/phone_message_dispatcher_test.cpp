@@ -1,6 +1,6 @@
 #include "console/phone/call_stats.h"
 #include "console/phone/phone_message_dispatcher.h"
-#include "tests/console/phone/fake_message_boxes.h"
+#include "tests/support/fakes.h"
 #include "tests/platform/text/text_printing.h"
 
 #include <QCoreApplication>
@@ -59,7 +59,7 @@ protected:
     qint32 total() const { return m_stats.totalDialled(); }
 
     std::function<void()> m_duringSplit = [] {};
-    FakeMessageBoxes m_boxes;
+    test::FakeMessageBoxes m_boxes;
     CallStats m_stats{[] { return QDate(2019, 10, 8); }, m_boxes,
                       [this] {
                           m_duringSplit();
@@ -94,8 +94,8 @@ TEST_F(PhoneMessagesOverTcp, RecognisesOnlyTheExactControlTexts)
     EXPECT_EQ(m_resumes, 1);
 
     send(gbkBytes("记录发送完"));
-    ASSERT_EQ(m_boxes.shown().size(), 1);
-    EXPECT_EQ(m_boxes.shown()[0].title, QStringLiteral("2019年10月8日通话数统计："));
+    ASSERT_EQ(m_boxes.boxes.size(), 1);
+    EXPECT_EQ(m_boxes.boxes[0].title, QStringLiteral("2019年10月8日通话数统计："));
     // The open box holds nothing back.
     send(gbkBytes("恢复"));
     EXPECT_EQ(m_resumes, 2);
@@ -105,7 +105,7 @@ TEST_F(PhoneMessagesOverTcp, TwoMessagesInOneReadHaveNeitherEffect)
 {
     send(gbkBytes("记录发送完恢复"));
     EXPECT_EQ(m_reads, 1);
-    EXPECT_TRUE(m_boxes.shown().isEmpty());
+    EXPECT_TRUE(m_boxes.boxes.isEmpty());
     EXPECT_EQ(m_resumes, 0);
 }
 
@@ -137,12 +137,12 @@ TEST_F(PhoneMessagesOverTcp, AReportArrivingMidSplitShowsThatMessagesRecords)
         m_phone.flush();
         // Delivered right here, inside the split.
         EXPECT_TRUE(QTest::qWaitFor([&] { return m_reads > readsBefore; }, 5000));
-        EXPECT_TRUE(m_boxes.shown().isEmpty());
+        EXPECT_TRUE(m_boxes.boxes.isEmpty());
     };
     send(gbkBytes(kThreeRecords));
     ASSERT_TRUE(sent);
-    ASSERT_EQ(m_boxes.shown().size(), 1);
-    EXPECT_EQ(m_boxes.shown()[0].text, QStringLiteral("总拨出电话：3\r\n未接通数：1\r\n大于90秒数：2\r\n大于120秒数：1"));
+    ASSERT_EQ(m_boxes.boxes.size(), 1);
+    EXPECT_EQ(m_boxes.boxes[0].text, QStringLiteral("总拨出电话：3\r\n未接通数：1\r\n大于90秒数：2\r\n大于120秒数：1"));
 }
 
 TEST_F(PhoneMessagesOverTcp, MessagesArrivingMidSplitTakeEffectInOrder)

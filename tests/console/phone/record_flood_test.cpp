@@ -5,7 +5,7 @@
 #include "console/phone/call_stats.h"
 #include "console/phone/phone_message_dispatcher.h"
 #include "platform/net/tcp_server_control.h"
-#include "tests/console/phone/fake_message_boxes.h"
+#include "tests/support/fakes.h"
 #include "tests/console/phone/flooding_peer.h"
 #include "tests/support/event_loop.h"
 
@@ -24,7 +24,7 @@ const QByteArray kResume("\xBB\xD6\xB8\xB4"); // 恢复
 
 qint32 recordsCountedIn(const QByteArray& message)
 {
-    FakeMessageBoxes boxes;
+    test::FakeMessageBoxes boxes;
     CallStats alone([] { return QDate(2019, 10, 8); }, boxes, [] {});
     alone.countCallRecords(Text(message));
     return alone.totalDialled();
@@ -36,7 +36,7 @@ TEST(RecordFlood, QueueStaysBoundedAndEveryMessageActsOnceInOrder)
 {
     TcpServerControl server;
     ASSERT_TRUE(server.listen(0));
-    FakeMessageBoxes boxes;
+    test::FakeMessageBoxes boxes;
     FloodingPeer* peer = nullptr;
     qsizetype delivered = 0;
     qsizetype peakWaiting = 0;

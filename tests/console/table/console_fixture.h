@@ -122,7 +122,7 @@ protected:
         table.gridSetRowCount(int(rows.size()) + 1);
         for (int r = 0; r < rows.size(); ++r)
             for (int c = 0; c < rows[r].size(); ++c)
-                table.gridSetCell(r + 1, c, 1, rows[r][c]);
+                table.gridSetCell(r + 1, c, rows[r][c]);
     }
     QString status(int row) { return console.table().gridGetCell(row, CustomerColumn::Status); }
     int batchInterval() { return console.batchTimer().timerGetInterval(); }

@@ -71,7 +71,7 @@ protected:
         table().gridSetRowCount(int(rows.size()) + 1);
         for (int r = 0; r < rows.size(); ++r)
             for (int c = 0; c < kCustomerColumnCount; ++c)
-                table().gridSetCell(r + 1, c, 1, rows[r][c]);
+                table().gridSetCell(r + 1, c, rows[r][c]);
     }
 
     // A workbook made by crafted_workbook.py; empty on success, else why.
@@ -92,8 +92,9 @@ protected:
     FakeServices fakes;
     FakeFileChooser chooser;
     FakeDesktopOpener opener;
+    FakePause pause;
     Console console{window, ConsoleServices{fakes.clock, fakes.hotkeys, fakes.clipboard, fakes.boxes, chooser,
-                                            opener}};
+                                            opener, pause.wait()}};
     QTemporaryDir dir;
 };
 

@@ -19,8 +19,9 @@ struct WorkbookConsole {
     FakeConsoleView view;
     FakeFileChooser chooser;
     FakeDesktopOpener opener;
+    FakePause pause;
     Console console{view, ConsoleServices{services.clock, services.hotkeys, services.clipboard, services.boxes,
-                                          chooser, opener}};
+                                          chooser, opener, pause.wait()}};
     QTemporaryDir dir;
 
     WorkbookConsole() { console.start(0); }
@@ -47,7 +48,7 @@ struct WorkbookConsole {
         table().gridSetRowCount(int(rows.size()) + 1);
         for (int r = 0; r < rows.size(); ++r) {
             for (int c = 0; c < rows[r].size(); ++c)
-                table().gridSetCell(r + 1, c, 1, rows[r][c]);
+                table().gridSetCell(r + 1, c, rows[r][c]);
         }
     }
     SheetRows dataRows()

@@ -2,8 +2,6 @@
 
 #include "console/workbook/workbook_transfer.h"
 
-#include <QTimer>
-
 namespace quorvel::test {
 namespace {
 
@@ -40,24 +38,21 @@ TEST(WorkbookDialog, ClicksWhileAnImportOrExportRunsAreIgnored)
     WorkbookConsole w;
     w.setDataRows({{QStringLiteral("张三"), QStringLiteral("1"), QString(), QString()}});
     int clicks = 0;
-    QTimer clicker;
-    QObject::connect(&clicker, &QTimer::timeout, &clicker, [&] {
+    // The clicks land in the closing pauses, whether or not the file could be handled.
+    w.pause.during = [&] {
         ++clicks;
         EXPECT_TRUE(w.console.workbook().isRunning());
         w.console.onImportClicked();
         w.console.onExportClicked();
-    });
-    // The clicks land in the closing pauses, whether or not the file could be handled.
-    clicker.start(400);
+    };
     w.exportTo(w.path(QStringLiteral("a.xlsx")));
-    clicker.stop();
-    EXPECT_GE(clicks, 3);
+    EXPECT_EQ(clicks, 2);
     EXPECT_EQ(w.chooser.requests.size(), 1) << "no second dialog while the export ran";
     EXPECT_EQ(w.boxes().size(), 1);
 
-    clicker.start(400);
     w.importFrom(w.path(QStringLiteral("a.xlsx")));
-    clicker.stop();
+    EXPECT_EQ(clicks, 4);
+    w.pause.during = nullptr;
     EXPECT_EQ(w.chooser.requests.size(), 2);
     EXPECT_EQ(w.boxes().size(), 2);
     EXPECT_FALSE(w.console.workbook().isRunning());

@@ -48,7 +48,7 @@ QByteArray contents(const QString& path)
 TEST(WorkbookExport, AHeaderOnlyTableGivesTheHeaderRow)
 {
     WorkbookConsole w;
-    w.table().gridSetCell(0, 0, 1, s("别的表头")); // the sheet's header comes from the constant list
+    w.table().gridSetCell(0, 0, s("别的表头")); // the sheet's header comes from the constant list
     const QString file = w.path(QStringLiteral("header.xlsx"));
     w.exportTo(file);
     expectSuccess(w);
@@ -138,9 +138,9 @@ TEST(WorkbookExport, EachRowIsTakenAsItStandsWhenTheExportReachesIt)
     QMetaObject::invokeMethod(
         &w.console,
         [&w] {
-            w.table().gridSetCell(3, 2, 1, s("空号"));
+            w.table().gridSetCell(3, 2, s("空号"));
             w.table().gridSetRowCount(5);
-            w.table().gridSetCell(4, 0, 1, s("后来的"));
+            w.table().gridSetCell(4, 0, s("后来的"));
         },
         Qt::QueuedConnection);
     const QString file = w.path(QStringLiteral("live.xlsx"));
@@ -206,7 +206,7 @@ TEST(WorkbookExport, AFailedSaveLeavesTheExistingFileIntact)
     }
     // One row more than an .xls sheet holds, header included.
     w.table().gridSetRowCount(spreadsheet::kXlsMaxRows + 1);
-    w.table().gridSetCell(spreadsheet::kXlsMaxRows, 0, 1, s("最后一行"));
+    w.table().gridSetCell(spreadsheet::kXlsMaxRows, 0, s("最后一行"));
     w.exportTo(file);
     expectFailureBox(w);
     EXPECT_EQ(contents(file), QByteArrayLiteral("the operator's earlier workbook"));

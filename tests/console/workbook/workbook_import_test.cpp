@@ -144,6 +144,7 @@ TEST(WorkbookImport, OtherHandlersRunWhileTheTableFillsRowByRow)
         four.append(row("张三", "1", "", ""));
     ASSERT_EQ(writeWorkbookFixture(w.path(QStringLiteral("four.xls")), four), QString());
 
+    w.pause.real = true; // the ticks are counted over the real pauses
     // A handler that looks at the table each time events are handled.
     QSet<int> seen;
     bool importing = true;
@@ -163,6 +164,8 @@ TEST(WorkbookImport, OtherHandlersRunWhileTheTableFillsRowByRow)
     EXPECT_EQ(w.dataRows().size(), 4);
     for (int partly : {2, 3, 4})
         EXPECT_TRUE(seen.contains(partly)) << "no handler ran with " << partly << " rows in the table";
+    EXPECT_EQ(w.pause.count, 2);
+    EXPECT_EQ(w.pause.total, std::chrono::milliseconds(2000));
     EXPECT_GE(ticks, 15) << "the two closing pauses handle ticks";
 }
 

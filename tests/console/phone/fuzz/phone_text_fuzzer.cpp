@@ -68,7 +68,7 @@ void fuzzDispatcher(const QByteArray& first, const QByteArray& second)
 void fuzzOperations(FuzzedDataProvider& in)
 {
     CollectOptions o;
-    o.caseSensitive = in.ConsumeBool();
+    o.caseMatching = in.ConsumeBool() ? CaseMatching::Exact : CaseMatching::IgnoreCase;
     o.keepLeft = in.ConsumeBool();
     o.keepRight = in.ConsumeBool();
     o.maxLength = in.ConsumeIntegralInRange<int>(-3, 40);
@@ -95,9 +95,10 @@ void fuzzOperations(FuzzedDataProvider& in)
             check(textTrim(piece) == piece && text.bytes().contains(piece.bytes()));
     }
 
-    const Text between = textBetween(text, left, right, o.startPos, ignoreCase);
+    const CaseMatching matching = ignoreCase ? CaseMatching::IgnoreCase : CaseMatching::Exact;
+    const Text between = textBetween(text, left, right, o.startPos, matching);
     check(between.isEmpty() || text.bytes().contains(between.bytes()));
-    const Text tail = tailBetween(text, left, right, ignoreCase);
+    const Text tail = tailBetween(text, left, right, matching);
     check(tail.length() <= text.length());
 
     const qsizetype found = textFind(text, left, o.startPos, ignoreCase);

@@ -8,7 +8,7 @@
 #include "console/phone/phone_link.h"
 #include "console/phone/phone_message_dispatcher.h"
 #include "platform/net/tcp_server_control.h"
-#include "tests/console/phone/fake_message_boxes.h"
+#include "tests/support/fakes.h"
 #include "tests/console/phone/flooding_peer.h"
 #include "tests/support/event_loop.h"
 
@@ -28,7 +28,7 @@ bool recordFlood(int blocks)
     TcpServerControl server;
     if (!server.listen(0))
         return false;
-    FakeMessageBoxes boxes;
+    test::FakeMessageBoxes boxes;
     const QByteArray block = callRecords(64);
     const qsizetype floodBytes = block.size() * blocks;
     qsizetype delivered = 0;

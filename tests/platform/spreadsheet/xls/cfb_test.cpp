@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+using quorvel::IoResult;
 using namespace quorvel::spreadsheet;
 using namespace quorvel::spreadsheet::xls;
 using namespace quorvel::spreadsheet::xls::testing;
@@ -35,7 +36,8 @@ TEST(Cfb, WrittenStreamsReadBackWhateverTheirSize)
         const QByteArray file = CfbWriter::build(QStringLiteral("Workbook"), data);
         EXPECT_EQ(file.size() % 512, 0);
         CfbReader reader(file, ReadLimits{});
-        ASSERT_TRUE(reader.open()) << reader.error().toStdString();
+        const IoResult opened = reader.open();
+        ASSERT_TRUE(opened) << opened.error.toStdString();
         QByteArray back;
         ASSERT_TRUE(reader.readStream(QStringLiteral("workbook"), &back)) << size;
         EXPECT_EQ(back.left(size), data) << size;
@@ -48,15 +50,17 @@ TEST(Cfb, ReadsSeveralStreamsAndTheMiniStreamOfAnotherWriter)
 {
     const QByteArray file = fileBytes(fixture(QStringLiteral("not_a_workbook.doc")));
     CfbReader reader(file, ReadLimits{});
-    ASSERT_TRUE(reader.open()) << reader.error().toStdString();
+    const IoResult opened = reader.open();
+    ASSERT_TRUE(opened) << opened.error.toStdString();
     EXPECT_TRUE(reader.hasStream(QStringLiteral("WordDocument")));
     EXPECT_FALSE(reader.hasStream(QStringLiteral("Workbook")));
     QByteArray summary;
     ASSERT_TRUE(reader.readStream(QStringLiteral("\u0005SummaryInformation"), &summary));
     EXPECT_EQ(summary, QByteArray(200, '\0'));
     QByteArray missing;
-    EXPECT_FALSE(reader.readStream(QStringLiteral("Book"), &missing));
-    EXPECT_TRUE(reader.error().isEmpty());
+    const IoResult absent = reader.readStream(QStringLiteral("Book"), &missing);
+    EXPECT_FALSE(absent);
+    EXPECT_TRUE(absent.error.isEmpty());
 }
 
 TEST(Cfb, AMiniStreamLoopIsCaught)
@@ -69,8 +73,9 @@ TEST(Cfb, AMiniStreamLoopIsCaught)
     CfbReader reader(file, ReadLimits{});
     ASSERT_TRUE(reader.open());
     QByteArray stream;
-    EXPECT_FALSE(reader.readStream(QStringLiteral("Book"), &stream));
-    EXPECT_TRUE(reader.error().contains(QStringLiteral("循环"))) << reader.error().toStdString();
+    const IoResult read = reader.readStream(QStringLiteral("Book"), &stream);
+    EXPECT_FALSE(read);
+    EXPECT_TRUE(read.error.contains(QStringLiteral("循环"))) << read.error.toStdString();
 }
 
 TEST(Cfb, NonContainersAreRefused)
@@ -78,8 +83,9 @@ TEST(Cfb, NonContainersAreRefused)
     for (const QByteArray& bytes : {QByteArray(), QByteArray("PK\x03\x04 not a compound file"),
                                     fileBytes(fixture(QStringLiteral("random.xls")))}) {
         CfbReader reader(bytes, ReadLimits{});
-        EXPECT_FALSE(reader.open());
-        EXPECT_FALSE(reader.error().isEmpty());
+        const IoResult opened = reader.open();
+        EXPECT_FALSE(opened);
+        EXPECT_FALSE(opened.error.isEmpty());
     }
 }
 

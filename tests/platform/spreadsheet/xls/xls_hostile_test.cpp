@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+using quorvel::IoResult;
 using namespace quorvel::spreadsheet;
 using namespace quorvel::spreadsheet::xls::testing;
 

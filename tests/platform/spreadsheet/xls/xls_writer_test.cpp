@@ -15,6 +15,7 @@
 
 #include <random>
 
+using quorvel::IoResult;
 using namespace quorvel::spreadsheet;
 using namespace quorvel::spreadsheet::xls::testing;
 

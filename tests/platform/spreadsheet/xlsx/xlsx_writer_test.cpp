@@ -1,7 +1,6 @@
 #include "platform/spreadsheet/workbook_file.h"
 #include "platform/spreadsheet/xlsx/xlsx_workbook.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -130,10 +129,3 @@ TEST_F(XlsxWriter, AFailureToSaveIsReportedFromTheClose)
 
 } // namespace
 } // namespace quorvel::spreadsheet
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -1,4 +1,4 @@
-#include "console/workbook/precise_delay.h"
+#include "platform/event/precise_delay.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -14,20 +14,19 @@
 namespace quorvel {
 namespace {
 
-double millisecondsPerUnit(int unit)
+double millisecondsPerUnit(DelayUnit unit)
 {
     switch (unit) {
-    case 0:
+    case DelayUnit::Milliseconds:
         return 1;
-    case 1:
+    case DelayUnit::Seconds:
         return 1000;
-    case 2:
+    case DelayUnit::Minutes:
         return 60000;
-    case 3:
+    case DelayUnit::Hours:
         return 3600000;
-    default:
-        return unit;
     }
+    return double(int(unit));
 }
 
 // The next timer period: what is left, rounded up to whole milliseconds so
@@ -43,7 +42,7 @@ std::chrono::milliseconds nextPeriod(const QDeadlineTimer& deadline)
 
 } // namespace
 
-qint64 preciseDelayDueTime(int amount, int unit)
+qint64 preciseDelayDueTime(int amount, DelayUnit unit)
 {
     const double due = double(amount) * millisecondsPerUnit(unit) * -10000.0;
     // Far beyond any caller, but a double outside the range must not be
@@ -56,7 +55,7 @@ qint64 preciseDelayDueTime(int amount, int unit)
     return qint64(std::trunc(due));
 }
 
-bool preciseDelay(int amount, int unit)
+bool preciseDelay(int amount, DelayUnit unit)
 {
     const qint64 due = preciseDelayDueTime(amount, unit);
     if (due >= 0)
@@ -88,6 +87,11 @@ bool preciseDelay(int amount, int unit)
     while (!over)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     return true;
+}
+
+void waitResponsively(std::chrono::milliseconds time)
+{
+    preciseDelay(int(std::clamp<std::chrono::milliseconds::rep>(time.count(), 0, std::numeric_limits<int>::max())));
 }
 
 } // namespace quorvel

@@ -1,4 +1,4 @@
-#include "console/workbook/precise_delay.h"
+#include "platform/event/precise_delay.h"
 
 #include "tests/support/event_loop.h"
 
@@ -35,7 +35,7 @@ TEST(PreciseDelayDueTime, FollowsTheUnitTable)
         {2'000'000'000, 3, -9'200'000'000'000'000'000}, // beyond the range: the longest wait
     };
     for (const Case& c : cases)
-        EXPECT_EQ(preciseDelayDueTime(c.amount, c.unit), c.due) << c.amount << " unit " << c.unit;
+        EXPECT_EQ(preciseDelayDueTime(c.amount, DelayUnit(c.unit)), c.due) << c.amount << " unit " << c.unit;
 }
 
 qint64 elapsedMs(const std::function<void()>& run)
@@ -50,7 +50,7 @@ TEST(PreciseDelay, ReturnsAtOnceWhenNothingIsLeftToWait)
 {
     for (const auto& call : std::initializer_list<std::function<bool()>>{
              [] { return preciseDelay(); }, [] { return preciseDelay(0); }, [] { return preciseDelay(-100); },
-             [] { return preciseDelay(5, -7); }}) {
+             [] { return preciseDelay(5, DelayUnit(-7)); }}) {
         bool result = false;
         EXPECT_LT(elapsedMs([&] { result = call(); }), 50);
         EXPECT_TRUE(result);
@@ -59,14 +59,14 @@ TEST(PreciseDelay, ReturnsAtOnceWhenNothingIsLeftToWait)
 
 TEST(PreciseDelay, AnOddUnitCountsInThatManyMilliseconds)
 {
-    const qint64 ms = elapsedMs([] { EXPECT_TRUE(preciseDelay(5, 7)); });
+    const qint64 ms = elapsedMs([] { EXPECT_TRUE(preciseDelay(5, DelayUnit(7))); });
     EXPECT_GE(ms, 34);
     EXPECT_LT(ms, 1000);
 }
 
 TEST(PreciseDelay, SecondsAsTheUnit)
 {
-    const qint64 ms = elapsedMs([] { preciseDelay(2, 1); });
+    const qint64 ms = elapsedMs([] { preciseDelay(2, DelayUnit::Seconds); });
     EXPECT_GE(ms, 1990);
     EXPECT_LT(ms, 4000);
 }
