@@ -18,9 +18,9 @@ namespace quorvel {
 
 class CustomerTable;
 
-// The console's one window, built from its template: 31 controls at fixed
-// pixel positions, each named by its template name (objectName, and the
-// accessible description so screen readers find it by that name too).
+// The console's one window: 31 controls at fixed pixel positions, each
+// named by its control name (objectName, and the accessible description, so
+// that screen readers and the end-to-end tests find it by that name too).
 class MainWindow final : public QWidget, public ConsoleView {
     Q_OBJECT
 public:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/desktop/yield_to_events.h"
+#include "platform/event/yield_to_events.h"
 #include "platform/text/text.h"
 
 #include <QList>

@@ -61,7 +61,8 @@ bool PhoneLink::sendDialCommand()
 {
     const QString target = m_phoneClients.empty() ? QString() : m_phoneClients.back();
     const QByteArray dialCommand = gbkFromUnicode(m_view.editGetText(EditId::Number));
-    return m_server.serverSend(target, dialCommand, kSendWaitLimit);
+    // Nothing shows why a send failed: a batch row's "×" is the whole report.
+    return m_server.serverSend(target, dialCommand, kSendWaitLimit).ok;
 }
 
 } // namespace quorvel

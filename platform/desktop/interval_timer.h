@@ -5,7 +5,7 @@
 
 namespace quorvel {
 
-// A timer with the window runtime's semantics: the interval is in
+// A timer whose state is its interval alone: the interval is in
 // milliseconds and 0 means stopped. Writing the interval it already has
 // changes nothing (a running timer is neither restarted nor re-phased);
 // another value stops it and, when greater than 0, starts it again with the

@@ -250,19 +250,21 @@ void TcpServerControl::raise(void (TcpServerControl::*event)(), const QString& c
     m_eventData.clear();
 }
 
-bool TcpServerControl::serverSend(const QString& address, const QByteArray& data, int waitSeconds)
+IoResult TcpServerControl::serverSend(const QString& address, const QByteArray& data, int waitSeconds)
 {
     if (address.isEmpty())
-        return false;
+        return IoResult::failure(QStringLiteral("no connection given"));
     const auto it = m_byAddress.constFind(address);
     if (it == m_byAddress.cend())
-        return false;
+        return IoResult::failure(QStringLiteral("no connection %1").arg(address));
     if (data.isEmpty())
-        return true;
+        return IoResult::success();
     const int fd = (*it)->fd;
     if (waitSeconds >= 0 && !waitWritable(fd, waitSeconds))
-        return false;
-    return writeAllNow(fd, data);
+        return IoResult::failure(QStringLiteral("%1 took no data in %2 s").arg(address).arg(waitSeconds));
+    if (!writeAllNow(fd, data))
+        return IoResult::failure(QStringLiteral("%1 did not take all %2 bytes at once").arg(address).arg(data.size()));
+    return IoResult::success();
 }
 
 } // namespace quorvel

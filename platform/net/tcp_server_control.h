@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/io_result.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
@@ -68,7 +70,7 @@ public:
     // A wait of 0 or more first waits, at most that many seconds, until the
     // connection can accept data; negative skips the wait. The writes
     // themselves never wait: one that cannot take data at once fails.
-    bool serverSend(const QString& address, const QByteArray& data, int waitSeconds = -1);
+    IoResult serverSend(const QString& address, const QByteArray& data, int waitSeconds = -1);
 
     // While paused no connection is read: the bytes wait in the kernel and
     // TCP holds the senders back. Resuming reads what has come meanwhile.

@@ -86,7 +86,7 @@ bool silentPhone()
     bool full = false;
     for (int i = 0; i < 256 && !full; ++i)
         full = !server.serverSend(address, chunk);
-    const bool sent = server.serverSend(address, QByteArray("13800138000"), PhoneLink::kSendWaitLimit);
+    const bool sent = server.serverSend(address, QByteArray("13800138000"), PhoneLink::kSendWaitLimit).ok;
     std::printf("silent phone: buffers full %d, dial reported %s\n", int(full), sent ? "sent" : "failed");
     return full && !sent;
 }

@@ -1,4 +1,4 @@
-#include "platform/desktop/yield_to_events.h"
+#include "platform/event/yield_to_events.h"
 
 #include <QCoreApplication>
 
