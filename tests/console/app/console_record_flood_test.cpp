@@ -1,7 +1,7 @@
 // The console as it is wired: a phone that streams call records is held
 // back while the records wait to be counted, so the queue stays bounded.
 
-#include "console_fixture.h"
+#include "tests/support/console_fixture.h"
 #include "tests/console/phone/flooding_peer.h"
 
 #include <QTimer>
