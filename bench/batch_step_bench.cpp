@@ -44,7 +44,8 @@ void fill(CustomerTable& table, int dataRows, const QString& statusAbove)
     table.gridSetRowCount(1);
     table.gridSetRowCount(dataRows + 1);
     for (int r = 1; r <= dataRows; ++r) {
-        table.gridSetCell(r, CustomerColumn::ContactNumber, QStringLiteral("1380013%1").arg(r, 4, 10, QLatin1Char('0')));
+        table.gridSetCell(r, CustomerColumn::ContactNumber,
+                          QStringLiteral("1380013%1").arg(r, 4, 10, QLatin1Char('0')));
         table.gridSetCell(r, CustomerColumn::Status, r < dataRows ? statusAbove : QString());
     }
 }
@@ -82,13 +83,15 @@ int main(int argc, char** argv)
             QCoreApplication::processEvents();
         };
         const Figures dial = measure(reps, ready, [&] { batch.batchDialStep(); });
-        std::printf("%-8d %-44s %12.1f %12.1f\n", rows, "dials the last row (scan + send)", dial.medianUs, dial.maxUs);
+        std::printf("%-8d %-44s %12.1f %12.1f\n", rows, "dials the last row (scan + send)", dial.medianUs,
+                    dial.maxUs);
 
         // Every row dialable. Not ready: the step ends before the scan.
         // Ready but inside the five seconds (a click, or a resume that comes
         // early): every row reads the clock afresh and fails on it.
         fill(table, rows, QString());
-        const Figures idle = measure(reps, [&] { batch.setPhoneReady(0); }, [&] { batch.batchDialStep(); });
+        const Figures idle = measure(
+            reps, [&] { batch.setPhoneReady(0); }, [&] { batch.batchDialStep(); });
         std::printf("%-8d %-44s %12.1f %12.1f\n", rows, "all rows dialable, phone not ready", idle.medianUs,
                     idle.maxUs);
         const auto unsafe = [&] {

@@ -23,8 +23,10 @@ Text recordsMessage(int records)
 {
     QByteArray bytes;
     for (int i = 0; i < records; ++i) {
-        bytes += "\xBA\xF4\xB3\xF6" "138" + QByteArray::number(10000000 + i) + (i % 2 ? ",2019-10-08 " : ",2019-10-07 ")
-            + "10:00:00," + QByteArray::number(i % 200) + "\r\n";
+        bytes += "\xBA\xF4\xB3\xF6"
+                 "138"
+                 + QByteArray::number(10000000 + i) + (i % 2 ? ",2019-10-08 " : ",2019-10-07 ") + "10:00:00,"
+                 + QByteArray::number(i % 200) + "\r\n";
     }
     return Text(bytes);
 }

@@ -29,11 +29,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
-
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -42,10 +41,14 @@ constexpr int kColumns = 4;
 QString cellText(int row, int column)
 {
     switch (column) {
-    case 0: return QStringLiteral("客户%1").arg(row + 1);
-    case 1: return QStringLiteral("138%1").arg(row, 8, 10, QLatin1Char('0'));
-    case 2: return row % 3 == 0 ? QStringLiteral(" ") : QStringLiteral("跟进记录 %1").arg(row % 97);
-    default: return row % 2 == 0 ? QStringLiteral(">>>") : QStringLiteral("×");
+    case 0:
+        return QStringLiteral("客户%1").arg(row + 1);
+    case 1:
+        return QStringLiteral("138%1").arg(row, 8, 10, QLatin1Char('0'));
+    case 2:
+        return row % 3 == 0 ? QStringLiteral(" ") : QStringLiteral("跟进记录 %1").arg(row % 97);
+    default:
+        return row % 2 == 0 ? QStringLiteral(">>>") : QStringLiteral("×");
     }
 }
 
@@ -161,8 +164,9 @@ Figures runChild(const std::vector<std::string>& args)
     Figures figures;
     figures.maxRssKb = usage.ru_maxrss;
     figures.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0
-        && std::sscanf(text.c_str(), "%lf %lld %lf %lf", &figures.seconds, &figures.rows, &figures.exportSeconds,
-                       &figures.generateSeconds) >= 2;
+                 && std::sscanf(text.c_str(), "%lf %lld %lf %lf", &figures.seconds, &figures.rows,
+                                &figures.exportSeconds, &figures.generateSeconds)
+                        >= 2;
     return figures;
 }
 
@@ -183,7 +187,8 @@ int main(int argc, char** argv)
 
     QTemporaryDir folder;
     const std::string self = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath().toStdString();
-    std::printf("bench_import: click on 导入表格 to 加载完成!, closing pauses left out (offscreen, window shown)\n");
+    std::printf(
+        "bench_import: click on 导入表格 to 加载完成!, closing pauses left out (offscreen, window shown)\n");
     std::printf("%10s %10s %10s %12s %12s %10s %12s %10s %10s\n", "rows", "console s", "us/row", "console MB",
                 "engine s", "engine MB", "console/eng", "export s", "generate s");
     bool ok = true;

@@ -8,10 +8,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
 #include <vector>
 
 using quorvel::IoResult;
@@ -34,16 +33,21 @@ long peakRssKb()
 QString cellText(int r, int c)
 {
     switch (c) {
-    case 0: return QStringLiteral("客户名称%1").arg(r);
-    case 1: return QStringLiteral("0%1").arg(13800000000LL + r);
-    case 2: return QStringLiteral("跟进记录第%1行").arg(r);
-    default: return r % 3 == 0 ? QStringLiteral(">>>") : QString();
+    case 0:
+        return QStringLiteral("客户名称%1").arg(r);
+    case 1:
+        return QStringLiteral("0%1").arg(13800000000LL + r);
+    case 2:
+        return QStringLiteral("跟进记录第%1行").arg(r);
+    default:
+        return r % 3 == 0 ? QStringLiteral(">>>") : QString();
     }
 }
 
 double python(const QString& arguments)
 {
-    const QString command = QStringLiteral("/usr/bin/python3 '%1' %2").arg(QStringLiteral(QUORVEL_BENCH_PYTHON), arguments);
+    const QString command =
+        QStringLiteral("/usr/bin/python3 '%1' %2").arg(QStringLiteral(QUORVEL_BENCH_PYTHON), arguments);
     FILE* pipe = popen(command.toLocal8Bit().constData(), "r");
     double seconds = -1;
     if (pipe) {
@@ -71,11 +75,14 @@ double readOurs(const QString& path)
 {
     return bestOf([&] {
         qint64 chars = 0;
-        const IoResult result = xls::readFirstSheet(path, kColumns, [&](const QStringList& cells) {
-            for (const QString& cell : cells)
-                chars += cell.size();
-            return true;
-        }, ReadLimits{});
+        const IoResult result = xls::readFirstSheet(
+            path, kColumns,
+            [&](const QStringList& cells) {
+                for (const QString& cell : cells)
+                    chars += cell.size();
+                return true;
+            },
+            ReadLimits{});
         if (!result.ok)
             std::printf("read failed: %s\n", qPrintable(result.error));
     });

@@ -14,11 +14,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
-
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -30,10 +29,14 @@ using quorvel::IoResult;
 QString cellText(int row, int column)
 {
     switch (column) {
-    case 0: return QStringLiteral("客户%1").arg(row);
-    case 1: return QStringLiteral("138%1").arg(row, 8, 10, QLatin1Char('0'));
-    case 2: return row % 3 == 0 ? QString() : QStringLiteral("跟进记录 %1").arg(row % 97);
-    default: return row % 2 == 0 ? QStringLiteral(">>>") : QStringLiteral("×");
+    case 0:
+        return QStringLiteral("客户%1").arg(row);
+    case 1:
+        return QStringLiteral("138%1").arg(row, 8, 10, QLatin1Char('0'));
+    case 2:
+        return row % 3 == 0 ? QString() : QStringLiteral("跟进记录 %1").arg(row % 97);
+    default:
+        return row % 2 == 0 ? QStringLiteral(">>>") : QStringLiteral("×");
     }
 }
 
@@ -124,7 +127,7 @@ Figures runChild(const std::vector<std::string>& args)
     Figures figures;
     figures.maxRssKb = usage.ru_maxrss;
     figures.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0
-        && std::sscanf(text.c_str(), "%lf %lld", &figures.seconds, &figures.rows) == 2;
+                 && std::sscanf(text.c_str(), "%lf %lld", &figures.seconds, &figures.rows) == 2;
     return figures;
 }
 

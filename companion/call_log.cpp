@@ -9,8 +9,8 @@ namespace quorvel::companion {
 
 QString CallLog::formatRecord(const QDateTime& start, const QString& number, int seconds)
 {
-    return start.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char(' ')
-        + cleanNumber(number) + QLatin1Char(',') + QString::number(seconds);
+    return start.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char(' ') + cleanNumber(number)
+           + QLatin1Char(',') + QString::number(seconds);
 }
 
 QString CallLog::cleanNumber(const QString& number)

@@ -4,13 +4,13 @@
 
 namespace quorvel::companion {
 
-CallPlanner::CallPlanner(QString answerPattern, double unansweredShare, int minSeconds,
-    int maxSeconds, quint32 seed)
-    : m_pattern(std::move(answerPattern))
-    , m_unansweredShare(unansweredShare)
-    , m_minSeconds(minSeconds)
-    , m_maxSeconds(maxSeconds)
-    , m_random(seed)
+CallPlanner::CallPlanner(QString answerPattern, double unansweredShare, int minSeconds, int maxSeconds,
+                         quint32 seed)
+    : m_pattern(std::move(answerPattern)),
+      m_unansweredShare(unansweredShare),
+      m_minSeconds(minSeconds),
+      m_maxSeconds(maxSeconds),
+      m_random(seed)
 {
 }
 
@@ -20,8 +20,8 @@ PlannedCall CallPlanner::next()
     // Drawn for every call so that the lengths of a seeded run do not shift
     // with the answers.
     const int seconds = m_minSeconds == m_maxSeconds
-        ? m_minSeconds
-        : static_cast<int>(m_random.bounded(m_minSeconds, m_maxSeconds + 1));
+                            ? m_minSeconds
+                            : static_cast<int>(m_random.bounded(m_minSeconds, m_maxSeconds + 1));
     return {answered, answered ? seconds : 0};
 }
 

@@ -15,8 +15,7 @@ struct PlannedCall {
 // whole number of seconds within [minSeconds, maxSeconds].
 class CallPlanner {
 public:
-    CallPlanner(QString answerPattern, double unansweredShare, int minSeconds, int maxSeconds,
-        quint32 seed);
+    CallPlanner(QString answerPattern, double unansweredShare, int minSeconds, int maxSeconds, quint32 seed);
     PlannedCall next();
 
 private:

@@ -7,13 +7,9 @@
 
 namespace quorvel::companion {
 
-CallSimulator::CallSimulator(CallTiming timing, CallPlanner& planner, CallLog& log,
-    const Clock& clock, QObject* parent)
-    : QObject(parent)
-    , m_timing(timing)
-    , m_planner(planner)
-    , m_log(log)
-    , m_clock(clock)
+CallSimulator::CallSimulator(CallTiming timing, CallPlanner& planner, CallLog& log, const Clock& clock,
+                             QObject* parent)
+    : QObject(parent), m_timing(timing), m_planner(planner), m_log(log), m_clock(clock)
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -68,7 +64,7 @@ void CallSimulator::onCallEnded()
     emit callLogged(record);
     if (m_timing.autoResume) {
         QTimer::singleShot(scaled(m_timing.resumeDelaySeconds), Qt::PreciseTimer, this,
-            &CallSimulator::readyForNext);
+                           &CallSimulator::readyForNext);
     }
     startNext();
 }

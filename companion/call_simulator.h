@@ -31,7 +31,7 @@ class CallSimulator : public QObject {
     Q_OBJECT
 public:
     CallSimulator(CallTiming timing, CallPlanner& planner, CallLog& log, const Clock& clock,
-        QObject* parent = nullptr);
+                  QObject* parent = nullptr);
 
     void dial(const QString& number);
     int callsMade() const { return m_callsMade; }

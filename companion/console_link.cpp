@@ -5,10 +5,7 @@
 namespace quorvel::companion {
 
 ConsoleLink::ConsoleLink(QHostAddress address, quint16 port, QHostAddress bindAddress, QObject* parent)
-    : QObject(parent)
-    , m_address(std::move(address))
-    , m_port(port)
-    , m_bindAddress(std::move(bindAddress))
+    : QObject(parent), m_address(std::move(address)), m_port(port), m_bindAddress(std::move(bindAddress))
 {
     connect(&m_socket, &QTcpSocket::connected, this, [this] {
         m_wasConnected = true;
@@ -62,9 +59,9 @@ void ConsoleLink::onDisconnected()
         return;
     m_wasConnected = false;
     const QString reason = m_socket.error() == QAbstractSocket::RemoteHostClosedError
-            || m_socket.error() == QAbstractSocket::UnknownSocketError
-        ? QStringLiteral("the console closed the connection")
-        : m_socket.errorString();
+                                   || m_socket.error() == QAbstractSocket::UnknownSocketError
+                               ? QStringLiteral("the console closed the connection")
+                               : m_socket.errorString();
     emit lost(reason);
 }
 

@@ -5,9 +5,7 @@
 namespace quorvel::companion {
 
 EventPrinter::EventPrinter(const Clock& clock, std::FILE* out, std::FILE* err)
-    : m_clock(clock)
-    , m_out(out)
-    , m_err(err)
+    : m_clock(clock), m_out(out), m_err(err)
 {
 }
 

@@ -40,8 +40,7 @@ int main(int argc, char* argv[])
     PhoneApp phone(parsed.options, log, clock, printer);
     StdinReader input(0);
     QObject::connect(&input, &StdinReader::lineRead, &phone, &PhoneApp::handleCommand);
-    QObject::connect(&phone, &PhoneApp::finished, &app, &QCoreApplication::exit,
-        Qt::QueuedConnection);
+    QObject::connect(&phone, &PhoneApp::finished, &app, &QCoreApplication::exit, Qt::QueuedConnection);
     phone.start();
     return QCoreApplication::exec();
 }

@@ -4,14 +4,11 @@
 
 namespace quorvel::companion {
 
-MessageSender::MessageSender(std::chrono::milliseconds spacing, QObject* parent)
-    : QObject(parent)
+MessageSender::MessageSender(std::chrono::milliseconds spacing, QObject* parent) : QObject(parent)
 {
     m_gap.setSingleShot(true);
     m_gap.setInterval(spacing);
-    connect(&m_gap, &QTimer::timeout, this, [this] {
-        writeNext();
-    });
+    connect(&m_gap, &QTimer::timeout, this, [this] { writeNext(); });
 }
 
 void MessageSender::setSocket(QAbstractSocket* socket)

@@ -25,17 +25,17 @@ quint32 seedOf(const PhoneOptions& o)
 
 } // namespace
 
-PhoneApp::PhoneApp(const PhoneOptions& options, CallLog& log, const Clock& clock,
-    EventPrinter& printer, QObject* parent)
-    : QObject(parent)
-    , m_options(options)
-    , m_log(log)
-    , m_printer(printer)
-    , m_planner(options.answerPattern, options.unansweredShare, options.callMinSeconds,
-          options.callMaxSeconds, seedOf(options))
-    , m_calls(timingOf(options), m_planner, log, clock)
-    , m_sender(std::chrono::milliseconds(options.spacingMs))
-    , m_link(options.address, options.port, options.bindAddress)
+PhoneApp::PhoneApp(const PhoneOptions& options, CallLog& log, const Clock& clock, EventPrinter& printer,
+                   QObject* parent)
+    : QObject(parent),
+      m_options(options),
+      m_log(log),
+      m_printer(printer),
+      m_planner(options.answerPattern, options.unansweredShare, options.callMinSeconds, options.callMaxSeconds,
+                seedOf(options)),
+      m_calls(timingOf(options), m_planner, log, clock),
+      m_sender(std::chrono::milliseconds(options.spacingMs)),
+      m_link(options.address, options.port, options.bindAddress)
 {
     m_sender.setSocket(&m_link.socket());
     m_retry.setSingleShot(true);
@@ -45,9 +45,8 @@ PhoneApp::PhoneApp(const PhoneOptions& options, CallLog& log, const Clock& clock
     connect(&m_link, &ConsoleLink::connectFailed, this, &PhoneApp::onConnectFailed);
     connect(&m_link, &ConsoleLink::lost, this, &PhoneApp::onLost);
     connect(&m_link, &ConsoleLink::commandReceived, this, &PhoneApp::onCommandReceived);
-    connect(&m_sender, &MessageSender::messageSent, this, [this](const QByteArray& message) {
-        m_printer.event(QStringLiteral("发送"), displayText(message));
-    });
+    connect(&m_sender, &MessageSender::messageSent, this,
+            [this](const QByteArray& message) { m_printer.event(QStringLiteral("发送"), displayText(message)); });
     connect(&m_sender, &MessageSender::messageDropped, this, [this](const QByteArray& message) {
         m_printer.problem(QStringLiteral("not connected, not sent: ") + displayText(message));
     });
@@ -68,8 +67,7 @@ void PhoneApp::wireCalls()
     connect(&m_calls, &CallSimulator::answered, this, show(QStringLiteral("接通")));
     connect(&m_calls, &CallSimulator::unanswered, this, show(QStringLiteral("未接通")));
     connect(&m_calls, &CallSimulator::callLogged, this, &PhoneApp::onCallLogged);
-    connect(&m_calls, &CallSimulator::readyForNext, this,
-        [this] { m_sender.send(resumeMessage()); });
+    connect(&m_calls, &CallSimulator::readyForNext, this, [this] { m_sender.send(resumeMessage()); });
 }
 
 void PhoneApp::start()
@@ -90,8 +88,7 @@ void PhoneApp::onConnected()
 void PhoneApp::onConnectFailed(const QString& reason)
 {
     if (!m_options.reconnect) {
-        m_printer.problem(QStringLiteral("cannot connect to the console at %1: %2")
-                              .arg(m_link.target(), reason));
+        m_printer.problem(QStringLiteral("cannot connect to the console at %1: %2").arg(m_link.target(), reason));
         emit finished(kExitNoConsole);
         return;
     }
@@ -152,16 +149,27 @@ void PhoneApp::handleCommand(const QString& line)
     using Kind = StdinCommand::Kind;
     const StdinCommand command = parseStdinCommand(line);
     switch (command.kind) {
-    case Kind::Empty: break;
-    case Kind::Help: m_printer.plain(stdinCommandsHelp()); break;
-    case Kind::Stats: sendStatsRun(); break;
-    case Kind::Resume: m_sender.send(resumeMessage()); break;
-    case Kind::Send: sendText(command.argument); break;
+    case Kind::Empty:
+        break;
+    case Kind::Help:
+        m_printer.plain(stdinCommandsHelp());
+        break;
+    case Kind::Stats:
+        sendStatsRun();
+        break;
+    case Kind::Resume:
+        m_sender.send(resumeMessage());
+        break;
+    case Kind::Send:
+        sendText(command.argument);
+        break;
     case Kind::Log:
         for (const QString& record : m_log.records())
             m_printer.plain(record + QLatin1Char('\n'));
         break;
-    case Kind::Quit: quit(); break;
+    case Kind::Quit:
+        quit();
+        break;
     case Kind::Unknown:
         m_printer.problem(QStringLiteral("unknown command '%1'; type help for the list").arg(command.argument));
         break;

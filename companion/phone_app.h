@@ -27,8 +27,8 @@ inline constexpr int kExitConsoleGone = 4;
 class PhoneApp : public QObject {
     Q_OBJECT
 public:
-    PhoneApp(const PhoneOptions& options, CallLog& log, const Clock& clock,
-        EventPrinter& printer, QObject* parent = nullptr);
+    PhoneApp(const PhoneOptions& options, CallLog& log, const Clock& clock, EventPrinter& printer,
+             QObject* parent = nullptr);
 
     void start();
     void handleCommand(const QString& line);

@@ -38,12 +38,18 @@ namespace {
 std::optional<char> simpleEscape(QChar c)
 {
     switch (c.unicode()) {
-    case 'r': return '\r';
-    case 'n': return '\n';
-    case 't': return '\t';
-    case '0': return '\0';
-    case '\\': return '\\';
-    default: return std::nullopt;
+    case 'r':
+        return '\r';
+    case 'n':
+        return '\n';
+    case 't':
+        return '\t';
+    case '0':
+        return '\0';
+    case '\\':
+        return '\\';
+    default:
+        return std::nullopt;
     }
 }
 

@@ -22,8 +22,11 @@ StdinCommand parseStdinCommand(const QString& line)
     static const struct {
         const char* name;
         Kind kind;
-    } kWords[] = {{"help", Kind::Help}, {"stats", Kind::Stats}, {"resume", Kind::Resume},
-        {"log", Kind::Log}, {"quit", Kind::Quit}};
+    } kWords[] = {{"help", Kind::Help},
+                  {"stats", Kind::Stats},
+                  {"resume", Kind::Resume},
+                  {"log", Kind::Log},
+                  {"quit", Kind::Quit}};
     for (const auto& entry : kWords) {
         if (word == QLatin1String(entry.name))
             return {entry.kind, {}};

@@ -1,15 +1,12 @@
 #include "companion/stdin_reader.h"
 
 #include <cerrno>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 namespace quorvel::companion {
 
-StdinReader::StdinReader(int fd, QObject* parent)
-    : QObject(parent)
-    , m_fd(fd)
-    , m_notifier(fd, QSocketNotifier::Read)
+StdinReader::StdinReader(int fd, QObject* parent) : QObject(parent), m_fd(fd), m_notifier(fd, QSocketNotifier::Read)
 {
     connect(&m_notifier, &QSocketNotifier::activated, this, &StdinReader::onReadable);
 }

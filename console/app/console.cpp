@@ -56,9 +56,9 @@ void Console::onMainWindowCreated()
 {
     const QStringList addresses = netGetLocalIps();
     m_localIp = addresses.value(0);
-    m_view.labelSetCaption(LabelId::LocalAddress,
-                           m_localIp.isEmpty() ? QStringLiteral("手机输入IP:（本机没有网络地址）")
-                                               : QStringLiteral("手机输入IP:") + m_localIp);
+    m_view.labelSetCaption(LabelId::LocalAddress, m_localIp.isEmpty()
+                                                      ? QStringLiteral("手机输入IP:（本机没有网络地址）")
+                                                      : QStringLiteral("手机输入IP:") + m_localIp);
     m_singleDial.registerHotkeys();
     m_safety.resetAtStart();
     m_view.windowSetHeight(kCompactWindowHeight);

@@ -210,7 +210,8 @@ void MainWindow::buildLowerBand()
     m_grid->horizontalHeader()->setFixedHeight(20);
     m_grid->horizontalHeader()->setHighlightSections(false);
     m_grid->setGridStyle(Qt::SolidLine);
-    m_grid->setStyleSheet(QStringLiteral("QTableView { gridline-color: #C0C0C0; background: white; color: black; }"));
+    m_grid->setStyleSheet(
+        QStringLiteral("QTableView { gridline-color: #C0C0C0; background: white; color: black; }"));
     // The status column is 30 pixels wide and 跟进记录 gets 50: show as much
     // of a text as fits, never an elision mark in its place (">>>" must stay
     // readable); the whole text comes as a tooltip.
@@ -224,7 +225,8 @@ void MainWindow::buildLowerBand()
 
 void MainWindow::buildOutcomeButtons()
 {
-    static const char* const captions[9] = {"不需要", "占线", "未接听", "停机", "非本人", "人在忙", "其他", "空号", "关机"};
+    static const char* const captions[9] = {"不需要", "占线", "未接听", "停机", "非本人",
+                                            "人在忙", "其他", "空号",   "关机"};
     for (int i = 0; i < 9; ++i) {
         const QByteArray name = "快捷键" + QByteArray::number(i + 1);
         auto* w = place<QPushButton>(this, name.constData(), 256 + 56 * (i % 3), 24 + 48 * (i / 3), 48, 40);
@@ -241,8 +243,8 @@ void MainWindow::nameForAssistiveTechnology()
         const char* control;
         const char* name;
     } names[] = {
-        {"编辑框1", "号码"},        {"拨号", "拨号"},         {"日期框", "统计日期"},
-        {"编辑框2", "生成行数"},    {"批量_拨号", "批量拨号"}, {"高级表格1", "客户表格"},
+        {"编辑框1", "号码"},     {"拨号", "拨号"},          {"日期框", "统计日期"},
+        {"编辑框2", "生成行数"}, {"批量_拨号", "批量拨号"}, {"高级表格1", "客户表格"},
     };
     for (const auto& n : names)
         findChild<QWidget*>(QString::fromUtf8(n.control))->setAccessibleName(QString::fromUtf8(n.name));

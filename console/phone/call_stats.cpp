@@ -45,7 +45,7 @@ Text CallStats::chosenDateText() const
 {
     const QDate date = m_chosenDate();
     const QString text = QString::number(date.year()) + QLatin1Char('-') + twoDigits(date.month())
-        + QLatin1Char('-') + twoDigits(date.day());
+                         + QLatin1Char('-') + twoDigits(date.day());
     return Text(text.toLatin1());
 }
 
@@ -90,7 +90,8 @@ void CallStats::showCallStatsReport()
                              .arg(m_over90)
                              .arg(m_over120);
     const QDate date = m_chosenDate();
-    const QString title = QStringLiteral("%1年%2月%3日通话数统计：").arg(date.year()).arg(date.month()).arg(date.day());
+    const QString title =
+        QStringLiteral("%1年%2月%3日通话数统计：").arg(date.year()).arg(date.month()).arg(date.day());
     m_boxes.show(text, title);
 }
 

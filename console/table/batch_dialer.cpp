@@ -13,7 +13,12 @@ namespace quorvel {
 
 BatchDialer::BatchDialer(CustomerTable& table, ConsoleView& view, MessageBoxes& boxes, PhoneLink& phoneLink,
                          SafetyInterval& safety, IntervalTimer& batchTimer)
-    : m_table(table), m_view(view), m_boxes(boxes), m_phoneLink(phoneLink), m_safety(safety), m_batchTimer(batchTimer)
+    : m_table(table),
+      m_view(view),
+      m_boxes(boxes),
+      m_phoneLink(phoneLink),
+      m_safety(safety),
+      m_batchTimer(batchTimer)
 {
 }
 

@@ -43,8 +43,9 @@ std::optional<QString> QtFileChooser::chooseFile(const Request& request)
         // the operator back instead, as an open dialog does for a missing file.
         if (chosen.absoluteDir().exists())
             return chosen.absoluteFilePath();
-        QMessageBox::warning(&dialog, dialog.windowTitle(),
-                             QStringLiteral("文件夹不存在：\n%1").arg(QDir::toNativeSeparators(chosen.absolutePath())));
+        QMessageBox::warning(
+            &dialog, dialog.windowTitle(),
+            QStringLiteral("文件夹不存在：\n%1").arg(QDir::toNativeSeparators(chosen.absolutePath())));
         dialog.selectFile(chosen.fileName());
     }
 }

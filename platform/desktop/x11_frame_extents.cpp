@@ -17,8 +17,8 @@ std::optional<QMargins> x11FrameExtents(const QWindow& window)
     if (!connection)
         return std::nullopt;
     static const char kName[] = "_NET_FRAME_EXTENTS";
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, std::strlen(kName), kName), nullptr);
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, std::strlen(kName), kName), nullptr);
     if (!atom)
         return std::nullopt;
     const xcb_atom_t name = atom->atom;

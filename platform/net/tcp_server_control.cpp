@@ -7,9 +7,9 @@
 #include <QHostAddress>
 #include <QSocketNotifier>
 
+#include <arpa/inet.h>
 #include <cerrno>
 #include <climits>
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -27,7 +27,9 @@ QString addressTextOf(int fd)
     if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sin_family != AF_INET
         || peer.sin_port == 0)
         return {};
-    return QStringLiteral("%1:%2").arg(QHostAddress(ntohl(peer.sin_addr.s_addr)).toString()).arg(ntohs(peer.sin_port));
+    return QStringLiteral("%1:%2")
+        .arg(QHostAddress(ntohl(peer.sin_addr.s_addr)).toString())
+        .arg(ntohs(peer.sin_port));
 }
 
 // Reads what has arrived by now, until a read would block or the peer has
@@ -263,7 +265,8 @@ IoResult TcpServerControl::serverSend(const QString& address, const QByteArray& 
     if (waitSeconds >= 0 && !waitWritable(fd, waitSeconds))
         return IoResult::failure(QStringLiteral("%1 took no data in %2 s").arg(address).arg(waitSeconds));
     if (!writeAllNow(fd, data))
-        return IoResult::failure(QStringLiteral("%1 did not take all %2 bytes at once").arg(address).arg(data.size()));
+        return IoResult::failure(
+            QStringLiteral("%1 did not take all %2 bytes at once").arg(address).arg(data.size()));
     return IoResult::success();
 }
 

@@ -38,8 +38,8 @@ QString isoDay(int year, int month, int day)
 
 QString clockText(qint64 seconds)
 {
-    return QStringLiteral("%1:%2:%3").arg(twoDigits(seconds / 3600), twoDigits(seconds / 60 % 60),
-                                          twoDigits(seconds % 60));
+    return QStringLiteral("%1:%2:%3")
+        .arg(twoDigits(seconds / 3600), twoDigits(seconds / 60 % 60), twoDigits(seconds % 60));
 }
 
 // The calendar day of a whole 1900-system serial, with Excel's fictitious
@@ -58,7 +58,11 @@ QString dayOf1900Serial(qint64 days)
 bool isDateLetter(QChar c)
 {
     switch (c.toLower().unicode()) {
-    case 'y': case 'm': case 'd': case 'h': case 's':
+    case 'y':
+    case 'm':
+    case 'd':
+    case 'h':
+    case 's':
         return true;
     default:
         return false;
@@ -67,8 +71,7 @@ bool isDateLetter(QChar c)
 
 bool isBuiltInDateFormat(int id)
 {
-    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47)
-        || (id >= 50 && id <= 58);
+    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58);
 }
 
 } // namespace

@@ -20,11 +20,11 @@ using CellSource = std::function<QString(int row, int column)>;
 // Limits that keep a hostile file from exhausting memory or time.
 struct ReadLimits {
     qint64 maxFileBytes = 512LL * 1024 * 1024;
-    qint64 maxPartBytes = 1024LL * 1024 * 1024;     // one inflated zip part / one stream
-    qint64 maxTotalBytes = 2048LL * 1024 * 1024;    // every byte inflated or read, together
-    qint64 maxEntries = 10000;                       // zip entries / directory entries
-    qint64 maxStrings = 4 * 1024 * 1024;             // shared strings
-    qint64 maxStringBytes = 32 * 1024 * 1024;        // one string
+    qint64 maxPartBytes = 1024LL * 1024 * 1024;  // one inflated zip part / one stream
+    qint64 maxTotalBytes = 2048LL * 1024 * 1024; // every byte inflated or read, together
+    qint64 maxEntries = 10000;                   // zip entries / directory entries
+    qint64 maxStrings = 4 * 1024 * 1024;         // shared strings
+    qint64 maxStringBytes = 32 * 1024 * 1024;    // one string
     int maxRows = 1048576;
     int maxColumns = 16384;
     // One XML token (a tag with its attributes, a comment): far beyond any

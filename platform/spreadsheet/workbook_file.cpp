@@ -57,9 +57,8 @@ IoResult writeWorkbook(const QString& path, int rows, int columns, const CellSou
 
     const bool asXlsx = path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive);
     if (!asXlsx && rows > kXlsMaxRows)
-        return IoResult::failure(QStringLiteral("表格有%1行，.xls工作表最多只能保存%2行，请保存为.xlsx")
-                                     .arg(rows)
-                                     .arg(kXlsMaxRows));
+        return IoResult::failure(
+            QStringLiteral("表格有%1行，.xls工作表最多只能保存%2行，请保存为.xlsx").arg(rows).arg(kXlsMaxRows));
 
     // Reserve a unique name next to the target; the writers open it by name.
     QTemporaryFile temp(folder.filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
@@ -79,9 +78,8 @@ IoResult writeWorkbook(const QString& path, int rows, int columns, const CellSou
     if (std::rename(from.constData(), to.constData()) != 0)
         return IoResult::failure(QStringLiteral("无法保存：%1").arg(path));
     temp.setAutoRemove(false);
-    QFile::setPermissions(target.absoluteFilePath(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                              | QFileDevice::ReadOther);
+    QFile::setPermissions(target.absoluteFilePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                         | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     return IoResult::success();
 }
 

@@ -12,8 +12,7 @@ enum class WorkbookFormat { Xlsx, Xls, Unknown };
 WorkbookFormat sniffFormat(const QString& path);
 
 // Reads the first sheet (in tab order) of the workbook at `path`.
-IoResult readFirstSheet(const QString& path, int columns, const RowSink& sink,
-                        const ReadLimits& limits = {});
+IoResult readFirstSheet(const QString& path, int columns, const RowSink& sink, const ReadLimits& limits = {});
 
 // Writes one sheet of rows x columns text cells, every cell in the text
 // number format "@". A name ending in ".xlsx" (any case) is written as OOXML,

@@ -2,10 +2,9 @@
 
 #include <QList>
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <cerrno>
+#include <iconv.h>
 #include <vector>
 
 namespace quorvel {

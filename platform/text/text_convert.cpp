@@ -40,7 +40,10 @@ QByteArray narrowFullWidth(const QByteArray& bytes)
     return out;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 qsizetype skipDigits(const QByteArray& s, qsizetype i)
 {

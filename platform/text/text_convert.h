@@ -11,8 +11,7 @@ Text toText(const QByteArray& bytes);
 
 // Plain signed decimal, no leading zeros, no digit grouping.
 template <std::integral T>
-    requires(!std::same_as<T, bool>)
-Text toText(T number)
+requires(!std::same_as<T, bool>) Text toText(T number)
 {
     if constexpr (std::signed_integral<T>)
         return Text(QByteArray::number(static_cast<qlonglong>(number)));

@@ -30,13 +30,13 @@ TEST(PhoneOptions, DefaultsAreTheConsolePortOnThisComputer)
 
 TEST(PhoneOptions, ReadsEveryOption)
 {
-    const ParsedCommandLine parsed = parse({QStringLiteral("192.168.1.23"), QStringLiteral("--port=4000"),
-        QStringLiteral("--bind=127.0.0.5"),
-        QStringLiteral("--ring=0.5"), QStringLiteral("--call=10-90"), QStringLiteral("--unanswered=0.25"),
-        QStringLiteral("--answer-pattern=ynyy"), QStringLiteral("--seed=9"), QStringLiteral("--speed=1000"),
-        QStringLiteral("--resume-delay=2"), QStringLiteral("--no-resume"), QStringLiteral("--spacing=50"),
-        QStringLiteral("--records-per-message=3"), QStringLiteral("--stats-after=0"),
-        QStringLiteral("--log=calls.txt"), QStringLiteral("--reconnect")});
+    const ParsedCommandLine parsed =
+        parse({QStringLiteral("192.168.1.23"), QStringLiteral("--port=4000"), QStringLiteral("--bind=127.0.0.5"),
+               QStringLiteral("--ring=0.5"), QStringLiteral("--call=10-90"), QStringLiteral("--unanswered=0.25"),
+               QStringLiteral("--answer-pattern=ynyy"), QStringLiteral("--seed=9"), QStringLiteral("--speed=1000"),
+               QStringLiteral("--resume-delay=2"), QStringLiteral("--no-resume"), QStringLiteral("--spacing=50"),
+               QStringLiteral("--records-per-message=3"), QStringLiteral("--stats-after=0"),
+               QStringLiteral("--log=calls.txt"), QStringLiteral("--reconnect")});
     ASSERT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
     const PhoneOptions& o = parsed.options;
     EXPECT_EQ(o.address, QHostAddress(QStringLiteral("192.168.1.23")));
@@ -62,12 +62,25 @@ TEST(PhoneOptions, ReadsEveryOption)
 TEST(PhoneOptions, BadValuesAreNamedInTheError)
 {
     const char* const cases[][2] = {
-        {"--port=0", "port"}, {"--port=70000", "port"}, {"--ring=-1", "ring"}, {"--ring=soon", "ring"},
-        {"--call=90-10", "call"}, {"--call=1-2-3", "call"}, {"--call=", "call"},
-        {"--unanswered=1.5", "unanswered"}, {"--answer-pattern=YXN", "answer-pattern"},
-        {"--seed=-4", "seed"}, {"--speed=0", "speed"}, {"--spacing=-5", "spacing"},
-        {"--records-per-message=0", "records-per-message"}, {"--stats-after=x", "stats-after"},
-        {"--bind=::1", "bind"}, {"--bind=phone", "bind"}, {"--what", "what"}, {"localhost", "IPv4"}, {"::1", "IPv4"},
+        {"--port=0", "port"},
+        {"--port=70000", "port"},
+        {"--ring=-1", "ring"},
+        {"--ring=soon", "ring"},
+        {"--call=90-10", "call"},
+        {"--call=1-2-3", "call"},
+        {"--call=", "call"},
+        {"--unanswered=1.5", "unanswered"},
+        {"--answer-pattern=YXN", "answer-pattern"},
+        {"--seed=-4", "seed"},
+        {"--speed=0", "speed"},
+        {"--spacing=-5", "spacing"},
+        {"--records-per-message=0", "records-per-message"},
+        {"--stats-after=x", "stats-after"},
+        {"--bind=::1", "bind"},
+        {"--bind=phone", "bind"},
+        {"--what", "what"},
+        {"localhost", "IPv4"},
+        {"::1", "IPv4"},
     };
     for (const auto& c : cases) {
         const ParsedCommandLine parsed = parse({QString::fromUtf8(c[0])});

@@ -113,7 +113,7 @@ public:
     {
         const QRegularExpression line(QStringLiteral("^(\\d{4}-\\d\\d-\\d\\d) \\d\\d:\\d\\d:\\d\\d %1(?: (.*))?$")
                                           .arg(QRegularExpression::escape(event)),
-            QRegularExpression::MultilineOption);
+                                      QRegularExpression::MultilineOption);
         QRegularExpressionMatch match;
         const bool found = QTest::qWaitFor([&] { return (match = line.match(out())).hasMatch(); }, kWaitMs);
         EXPECT_TRUE(found) << "no " << event.toStdString() << " in:\n" << out().toStdString();
@@ -138,9 +138,10 @@ private:
 
 QStringList fast(const ConsoleStandIn& console, QStringList more = {})
 {
-    return QStringList{QStringLiteral("--port"), console.port(), QStringLiteral("--speed"),
-               QStringLiteral("1000"), QStringLiteral("--spacing"), QStringLiteral("100")}
-        + more;
+    return QStringList{QStringLiteral("--port"),    console.port(),
+                       QStringLiteral("--speed"),   QStringLiteral("1000"),
+                       QStringLiteral("--spacing"), QStringLiteral("100")}
+           + more;
 }
 
 QString today()
@@ -172,9 +173,9 @@ QList<QByteArray> statsRun(const QStringList& recordMessages)
 TEST(PhoneProcess, DialsAReceivedNumberAndSendsResumeAfterRingAndCall)
 {
     ConsoleStandIn console;
-    PhoneProcess phone({QStringLiteral("--port"), console.port(), QStringLiteral("--ring"),
-        QStringLiteral("3"), QStringLiteral("--call"), QStringLiteral("30"), QStringLiteral("--speed"),
-        QStringLiteral("100")});
+    PhoneProcess phone({QStringLiteral("--port"), console.port(), QStringLiteral("--ring"), QStringLiteral("3"),
+                        QStringLiteral("--call"), QStringLiteral("30"), QStringLiteral("--speed"),
+                        QStringLiteral("100")});
     ASSERT_TRUE(console.waitForConnections(1));
     EXPECT_EQ(phone.waitForEvent(QStringLiteral("已连接")), QStringLiteral("127.0.0.1:") + console.port());
     console.dial(QStringLiteral("13800138000"));
@@ -210,8 +211,8 @@ TEST(PhoneProcess, ANumberThatComesDuringACallWaitsItsTurn)
 TEST(PhoneProcess, NoResumeLeavesItToTheResumeCommand)
 {
     ConsoleStandIn console;
-    PhoneProcess phone(fast(console, {QStringLiteral("--ring=0"), QStringLiteral("--call=1"),
-        QStringLiteral("--no-resume")}));
+    PhoneProcess phone(
+        fast(console, {QStringLiteral("--ring=0"), QStringLiteral("--call=1"), QStringLiteral("--no-resume")}));
     ASSERT_TRUE(console.waitForConnections(1));
     console.dial(QStringLiteral("13800138000"));
     phone.waitForEvent(QStringLiteral("通话记录"));
@@ -228,8 +229,8 @@ TEST(PhoneProcess, NoResumeLeavesItToTheResumeCommand)
 TEST(PhoneProcess, ResumeDelayHoldsBackTheResume)
 {
     ConsoleStandIn console;
-    PhoneProcess phone(fast(console, {QStringLiteral("--ring=0"), QStringLiteral("--call=0"),
-        QStringLiteral("--resume-delay=400")}));
+    PhoneProcess phone(fast(
+        console, {QStringLiteral("--ring=0"), QStringLiteral("--call=0"), QStringLiteral("--resume-delay=400")}));
     ASSERT_TRUE(console.waitForConnections(1));
     console.dial(QStringLiteral("13800138000"));
     ASSERT_TRUE(console.waitForBlocks(1));
@@ -241,14 +242,15 @@ TEST(PhoneProcess, StatsRunAfterTheCallsArrivesAsSeparateBlocksInOrder)
 {
     ConsoleStandIn console;
     PhoneProcess phone(fast(console, {QStringLiteral("--ring=1"), QStringLiteral("--call=45"),
-        QStringLiteral("--answer-pattern=NY"), QStringLiteral("--stats-after=2")}));
+                                      QStringLiteral("--answer-pattern=NY"), QStringLiteral("--stats-after=2")}));
     ASSERT_TRUE(console.waitForConnections(1));
     console.dial(QStringLiteral("13800138000"));
     ASSERT_TRUE(console.waitForBlocks(1));
     console.dial(QStringLiteral("13900139000"));
     ASSERT_TRUE(console.waitForBlocks(6));
     const QStringList records = [&] {
-        static const QRegularExpression logged(QStringLiteral(" 通话记录 (.*)$"), QRegularExpression::MultilineOption);
+        static const QRegularExpression logged(QStringLiteral(" 通话记录 (.*)$"),
+                                               QRegularExpression::MultilineOption);
         QStringList found;
         for (const auto& m : logged.globalMatch(phone.out()))
             found.append(m.captured(1));
@@ -269,10 +271,12 @@ TEST(PhoneProcess, ReplaysALoadedLogAsSoonAsConnected)
 {
     ConsoleStandIn console;
     QTemporaryDir dir;
-    const QString path = writeLog(dir, QStringLiteral("calls.txt"), "2026-12-18 10:00:00 13800138000,95\n2026-12-18 10:03:00 王先生 13900139000,0\n");
-    PhoneProcess phone(fast(console, {QStringLiteral("--log"), path, QStringLiteral("--stats-after"), QStringLiteral("0")}));
+    const QString path = writeLog(dir, QStringLiteral("calls.txt"),
+                                  "2026-12-18 10:00:00 13800138000,95\n2026-12-18 10:03:00 王先生 13900139000,0\n");
+    PhoneProcess phone(
+        fast(console, {QStringLiteral("--log"), path, QStringLiteral("--stats-after"), QStringLiteral("0")}));
     const QList<QByteArray> expected = statsRun({QStringLiteral("呼出2026-12-18 10:00:00 13800138000,95"),
-        QStringLiteral("呼出2026-12-18 10:03:00 王先生 13900139000,0")});
+                                                 QStringLiteral("呼出2026-12-18 10:03:00 王先生 13900139000,0")});
     ASSERT_TRUE(console.waitForBlocks(expected.size()));
     EXPECT_EQ(console.m_blocks, expected);
     EXPECT_EQ(phone.waitForEvent(QStringLiteral("载入记录")), QStringLiteral("2"));
@@ -282,7 +286,8 @@ TEST(PhoneProcess, StdinCommandsSendStatsRawTextAndResumeThenQuit)
 {
     ConsoleStandIn console;
     QTemporaryDir dir;
-    const QString path = writeLog(dir, QStringLiteral("calls.txt"), "A 2026-12-18,1\nB 2026-12-18,2\nC 2026-12-18,3\n");
+    const QString path =
+        writeLog(dir, QStringLiteral("calls.txt"), "A 2026-12-18,1\nB 2026-12-18,2\nC 2026-12-18,3\n");
     PhoneProcess phone(fast(console, {QStringLiteral("--log"), path, QStringLiteral("--records-per-message=2")}));
     ASSERT_TRUE(console.waitForConnections(1));
     phone.waitForEvent(QStringLiteral("已连接"));
@@ -290,8 +295,8 @@ TEST(PhoneProcess, StdinCommandsSendStatsRawTextAndResumeThenQuit)
     phone.type(QStringLiteral("send 清除数据\\r\\n"));
     phone.type(QStringLiteral("resume"));
     phone.type(QStringLiteral("quit"));
-    QList<QByteArray> expected = statsRun({QStringLiteral("呼出A 2026-12-18,1呼出B 2026-12-18,2"),
-        QStringLiteral("呼出C 2026-12-18,3")});
+    QList<QByteArray> expected =
+        statsRun({QStringLiteral("呼出A 2026-12-18,1呼出B 2026-12-18,2"), QStringLiteral("呼出C 2026-12-18,3")});
     expected += {QByteArray::fromHex("C7E5B3FDCAFDBEDD0D0A"), QByteArray::fromHex("BBD6B8B4")};
     ASSERT_TRUE(console.waitForBlocks(expected.size()));
     EXPECT_EQ(console.m_blocks, expected);
@@ -341,10 +346,26 @@ TEST(PhoneProcess, HelpListsOptionsAndCommands)
 {
     PhoneProcess phone({QStringLiteral("--help")});
     EXPECT_EQ(phone.waitForExit(), 0);
-    for (const char* word : {"--port", "--ring", "--call", "--unanswered", "--answer-pattern", "--seed",
-             "--speed", "--resume-delay", "--no-resume", "--spacing", "--records-per-message",
-             "--stats-after", "--log", "--reconnect", "stats", "resume", "send TEXT", "quit", "help",
-             "Exit status"})
+    for (const char* word : {"--port",
+                             "--ring",
+                             "--call",
+                             "--unanswered",
+                             "--answer-pattern",
+                             "--seed",
+                             "--speed",
+                             "--resume-delay",
+                             "--no-resume",
+                             "--spacing",
+                             "--records-per-message",
+                             "--stats-after",
+                             "--log",
+                             "--reconnect",
+                             "stats",
+                             "resume",
+                             "send TEXT",
+                             "quit",
+                             "help",
+                             "Exit status"})
         EXPECT_TRUE(phone.out().contains(QString::fromUtf8(word))) << word;
 }
 

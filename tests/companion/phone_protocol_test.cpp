@@ -66,20 +66,23 @@ TEST(PhoneMessages, FixedMessagesAreTheirGbkBytesAlone)
 
 TEST(PhoneMessages, StatsRunFramesRecordsBetweenClearAndDone)
 {
-    const QStringList records{QStringLiteral("2026-12-19 09:00:00 1,5"),
-        QStringLiteral("2026-12-19 09:01:00 2,0"), QStringLiteral("2026-12-18 09:02:00 3,130")};
+    const QStringList records{QStringLiteral("2026-12-19 09:00:00 1,5"), QStringLiteral("2026-12-19 09:01:00 2,0"),
+                              QStringLiteral("2026-12-18 09:02:00 3,130")};
     struct Case {
         int perMessage;
         QList<QByteArray> expected;
     };
     const Case cases[] = {
-        {1, {clearStatsMessage(), gbk("呼出2026-12-19 09:00:00 1,5"), gbk("呼出2026-12-19 09:01:00 2,0"),
-                gbk("呼出2026-12-18 09:02:00 3,130"), recordsDoneMessage()}},
-        {2, {clearStatsMessage(), gbk("呼出2026-12-19 09:00:00 1,5呼出2026-12-19 09:01:00 2,0"),
-                gbk("呼出2026-12-18 09:02:00 3,130"), recordsDoneMessage()}},
-        {10, {clearStatsMessage(),
-                 gbk("呼出2026-12-19 09:00:00 1,5呼出2026-12-19 09:01:00 2,0呼出2026-12-18 09:02:00 3,130"),
-                 recordsDoneMessage()}},
+        {1,
+         {clearStatsMessage(), gbk("呼出2026-12-19 09:00:00 1,5"), gbk("呼出2026-12-19 09:01:00 2,0"),
+          gbk("呼出2026-12-18 09:02:00 3,130"), recordsDoneMessage()}},
+        {2,
+         {clearStatsMessage(), gbk("呼出2026-12-19 09:00:00 1,5呼出2026-12-19 09:01:00 2,0"),
+          gbk("呼出2026-12-18 09:02:00 3,130"), recordsDoneMessage()}},
+        {10,
+         {clearStatsMessage(),
+          gbk("呼出2026-12-19 09:00:00 1,5呼出2026-12-19 09:01:00 2,0呼出2026-12-18 09:02:00 3,130"),
+          recordsDoneMessage()}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(statsRunMessages(records, c.perMessage), c.expected) << c.perMessage;
@@ -90,9 +93,8 @@ TEST(CallRecordFormat, ConsoleReadsBackEveryRecordWithItsDateAndSeconds)
 {
     // Numbers as a copied cell may hold them: the console must still find
     // one record per call, its date and its duration.
-    const QStringList numbers{QStringLiteral("13800138000"), QStringLiteral("138,0013"),
-        QStringLiteral("出138"), QStringLiteral("138呼出99"), QStringLiteral(" 139 \r\n"),
-        QStringLiteral("１３８")};
+    const QStringList numbers{QStringLiteral("13800138000"), QStringLiteral("138,0013"),  QStringLiteral("出138"),
+                              QStringLiteral("138呼出99"),   QStringLiteral(" 139 \r\n"), QStringLiteral("１３８")};
     QStringList records;
     for (qsizetype i = 0; i < numbers.size(); ++i)
         records.append(CallLog::formatRecord(kStart, numbers[i], int(i) * 50));
@@ -102,7 +104,8 @@ TEST(CallRecordFormat, ConsoleReadsBackEveryRecordWithItsDateAndSeconds)
             read += consoleReads(message);
         ASSERT_EQ(read.size(), records.size()) << perMessage;
         for (qsizetype i = 0; i < read.size(); ++i) {
-            EXPECT_TRUE(read[i].text.startsWith(QStringLiteral("2026-12-19 09:05:07 "))) << read[i].text.toStdString();
+            EXPECT_TRUE(read[i].text.startsWith(QStringLiteral("2026-12-19 09:05:07 ")))
+                << read[i].text.toStdString();
             EXPECT_EQ(read[i].seconds, int(i) * 50) << read[i].text.toStdString();
         }
     }
@@ -111,9 +114,9 @@ TEST(CallRecordFormat, ConsoleReadsBackEveryRecordWithItsDateAndSeconds)
 TEST(CallRecordFormat, HoldsDateTimeNumberAndSecondsAfterAComma)
 {
     EXPECT_EQ(CallLog::formatRecord(kStart, QStringLiteral("13800138000"), 45),
-        QStringLiteral("2026-12-19 09:05:07 13800138000,45"));
+              QStringLiteral("2026-12-19 09:05:07 13800138000,45"));
     EXPECT_EQ(CallLog::formatRecord(kStart, QStringLiteral("1呼2\n"), 0),
-        QStringLiteral("2026-12-19 09:05:07 1?2?,0"));
+              QStringLiteral("2026-12-19 09:05:07 1?2?,0"));
 }
 
 TEST(SendCommand, EscapesGiveTheirBytes)
@@ -224,9 +227,8 @@ TEST_F(CallLogFile, LoadsOneRecordALineSkippingBlankLines)
     log.append(QStringLiteral("earlier,1"));
     const IoResult loaded = log.loadFile(write("2026-12-19 10:00:00 138,45\r\n\n  \n2026-12-19 10:05:00 李,0"));
     ASSERT_TRUE(loaded) << loaded.error.toStdString();
-    EXPECT_EQ(log.records(), (QStringList{QStringLiteral("earlier,1"),
-                                 QStringLiteral("2026-12-19 10:00:00 138,45"),
-                                 QStringLiteral("2026-12-19 10:05:00 李,0")}));
+    EXPECT_EQ(log.records(), (QStringList{QStringLiteral("earlier,1"), QStringLiteral("2026-12-19 10:00:00 138,45"),
+                                          QStringLiteral("2026-12-19 10:05:00 李,0")}));
 }
 
 TEST_F(CallLogFile, RefusesFilesThatWouldNotArriveAsWritten)

@@ -45,9 +45,9 @@ bool ConsoleProcess::start(const QStringList& extraEnvironment)
         return false;
     QDeadlineTimer deadline(15000);
     while (!deadline.hasExpired()) {
-        const QString ids = run(QStringLiteral("xdotool"),
-                                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                 QStringLiteral("^Quorvel$")});
+        const QString ids =
+            run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                            QStringLiteral("--name"), QStringLiteral("^Quorvel$")});
         if (!ids.isEmpty()) {
             m_window = ids.split(QLatin1Char('\n')).first().toUInt();
             return true;
@@ -79,7 +79,8 @@ QRect ConsoleProcess::geometry() const
 namespace {
 xcb_atom_t atom(xcb_connection_t* c, const char* name)
 {
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(std::strlen(name)), name), nullptr);
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(std::strlen(name)), name), nullptr);
     const xcb_atom_t a = r ? r->atom : 0;
     std::free(r);
     return a;

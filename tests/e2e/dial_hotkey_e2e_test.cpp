@@ -31,8 +31,8 @@ TEST(DialHotkeyE2E, CtrlF11FromAnotherWindowSendsTheClipboardNumber)
         10000));
 
     QProcess clipboard;
-    clipboard.start(QStringLiteral("xclip"), {QStringLiteral("-quiet"), QStringLiteral("-selection"),
-                                              QStringLiteral("clipboard")});
+    clipboard.start(QStringLiteral("xclip"),
+                    {QStringLiteral("-quiet"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
     ASSERT_TRUE(clipboard.waitForStarted(5000));
     clipboard.write(QStringLiteral("138 0013 8000转8").toUtf8());
     clipboard.closeWriteChannel();
@@ -42,8 +42,8 @@ TEST(DialHotkeyE2E, CtrlF11FromAnotherWindowSendsTheClipboardNumber)
     other.resize(200, 100);
     other.show();
     ASSERT_TRUE(waitUntil([&] { return other.windowHandle() && other.windowHandle()->isExposed(); }));
-    e2e::run(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"),
-                                         QString::number(other.winId())});
+    e2e::run(QStringLiteral("xdotool"),
+             {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(other.winId())});
     EXPECT_EQ(e2e::run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).toULongLong(),
               quint64(other.winId()));
 
@@ -57,7 +57,8 @@ TEST(DialHotkeyE2E, CtrlF11FromAnotherWindowSendsTheClipboardNumber)
     }
     pump(500);
     received += phone.readAll();
-    EXPECT_EQ(received, QByteArray("138 0013 8000\xD7\xAA" "8"));
+    EXPECT_EQ(received, QByteArray("138 0013 8000\xD7\xAA"
+                                   "8"));
 
     console.requestClose();
     EXPECT_EQ(console.waitForExit(), 0);

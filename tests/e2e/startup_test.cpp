@@ -13,8 +13,9 @@ TEST(Startup, WindowAtFiftyFiftyAcceptsAPhoneAndClosesCleanly)
     e2e::ConsoleProcess console;
     ASSERT_TRUE(console.start());
 
-    EXPECT_EQ(e2e::run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), QString::number(console.windowId())}),
-              QStringLiteral("Quorvel"));
+    EXPECT_EQ(
+        e2e::run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), QString::number(console.windowId())}),
+        QStringLiteral("Quorvel"));
     const QRect g = console.geometry();
     EXPECT_EQ(g.topLeft(), QPoint(50, 50));
     // No window manager here: the client area is the compact outer size

@@ -11,9 +11,25 @@ namespace quorvel::spreadsheet::xls {
 // The body of one BIFF record, built field by field in little-endian order.
 class BiffBody {
 public:
-    BiffBody& u8(quint8 v) { m_bytes.append(char(v)); return *this; }
-    BiffBody& u16(quint16 v) { char b[2]; qToLittleEndian(v, b); m_bytes.append(b, 2); return *this; }
-    BiffBody& u32(quint32 v) { char b[4]; qToLittleEndian(v, b); m_bytes.append(b, 4); return *this; }
+    BiffBody& u8(quint8 v)
+    {
+        m_bytes.append(char(v));
+        return *this;
+    }
+    BiffBody& u16(quint16 v)
+    {
+        char b[2];
+        qToLittleEndian(v, b);
+        m_bytes.append(b, 2);
+        return *this;
+    }
+    BiffBody& u32(quint32 v)
+    {
+        char b[4];
+        qToLittleEndian(v, b);
+        m_bytes.append(b, 4);
+        return *this;
+    }
     BiffBody& f64(double v)
     {
         quint64 bits = 0;

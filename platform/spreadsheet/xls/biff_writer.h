@@ -44,8 +44,16 @@ public:
     }
 
     // Little-endian stores at `p`; each returns the position after it.
-    static char* u16(char* p, quint16 v) { qToLittleEndian(v, p); return p + 2; }
-    static char* u32(char* p, quint32 v) { qToLittleEndian(v, p); return p + 4; }
+    static char* u16(char* p, quint16 v)
+    {
+        qToLittleEndian(v, p);
+        return p + 2;
+    }
+    static char* u32(char* p, quint32 v)
+    {
+        qToLittleEndian(v, p);
+        return p + 4;
+    }
     static char* head(char* p, quint16 id, quint16 size) { return u16(u16(p, id), size); }
 
     qsizetype size() const { return m_bytes.size(); }

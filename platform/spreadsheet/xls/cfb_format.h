@@ -36,10 +36,22 @@ inline constexpr int kDirChild = 76;
 inline constexpr int kDirStart = 116;
 inline constexpr int kDirSize = 120;
 
-inline quint16 u16At(const char* p) { return qFromLittleEndian<quint16>(p); }
-inline quint32 u32At(const char* p) { return qFromLittleEndian<quint32>(p); }
+inline quint16 u16At(const char* p)
+{
+    return qFromLittleEndian<quint16>(p);
+}
+inline quint32 u32At(const char* p)
+{
+    return qFromLittleEndian<quint32>(p);
+}
 
-inline void putU16(char* p, quint16 v) { qToLittleEndian(v, p); }
-inline void putU32(char* p, quint32 v) { qToLittleEndian(v, p); }
+inline void putU16(char* p, quint16 v)
+{
+    qToLittleEndian(v, p);
+}
+inline void putU32(char* p, quint32 v)
+{
+    qToLittleEndian(v, p);
+}
 
 } // namespace quorvel::spreadsheet::xls::cfb

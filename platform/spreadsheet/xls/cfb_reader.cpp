@@ -282,12 +282,12 @@ bool CfbReader::copyStream(const QString& name, QByteArray* out)
             return false;
         const quint32 miniCount = quint32(m_miniStream.size() / kMiniSectorSize);
         return chain(m_miniFat, e.start, miniCount, (size + kMiniSectorSize - 1) / kMiniSectorSize, &sectors)
-            && copyMiniSectors(sectors, size, out);
+               && copyMiniSectors(sectors, size, out);
     }
     if (e.size > quint64(m_sectorCount) * quint64(m_sectorSize))
         return fail(errors::corrupt(QStringLiteral("数据流比记录的长度短")));
     return chain(m_fat, e.start, m_sectorCount, (size + m_sectorSize - 1) / m_sectorSize, &sectors)
-        && copySectors(sectors, size, out);
+           && copySectors(sectors, size, out);
 }
 
 } // namespace quorvel::spreadsheet::xls

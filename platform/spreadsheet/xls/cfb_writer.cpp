@@ -35,8 +35,8 @@ Layout planLayout(quint32 streamBytes)
     for (;;) {
         const quint32 fat = (l.total() + kEntriesPerSector - 1) / kEntriesPerSector;
         const quint32 difat = fat > quint32(kHeaderDifatEntries)
-            ? (fat - kHeaderDifatEntries + kDifatPerSector - 1) / kDifatPerSector
-            : 0;
+                                  ? (fat - kHeaderDifatEntries + kDifatPerSector - 1) / kDifatPerSector
+                                  : 0;
         if (fat == l.fatSectors && difat == l.difatSectors)
             return l;
         l.fatSectors = fat;
@@ -125,9 +125,10 @@ bool CfbWriter::write(QIODevice* device, const QString& streamName, const QByteA
     const Layout layout = planLayout(recorded);
     const QByteArray padding(qsizetype(layout.streamSectors) * kSectorSize - stream.size(), '\0');
     return device->write(header(layout)) == kHeaderSize
-        && device->write(allocationSectors(layout)) == qint64(layout.fatSectors + layout.difatSectors) * kSectorSize
-        && device->write(stream) == stream.size() && device->write(padding) == padding.size()
-        && device->write(directorySector(layout, streamName, recorded)) == kSectorSize;
+           && device->write(allocationSectors(layout))
+                  == qint64(layout.fatSectors + layout.difatSectors) * kSectorSize
+           && device->write(stream) == stream.size() && device->write(padding) == padding.size()
+           && device->write(directorySector(layout, streamName, recorded)) == kSectorSize;
 }
 
 QByteArray CfbWriter::build(const QString& streamName, const QByteArray& stream)

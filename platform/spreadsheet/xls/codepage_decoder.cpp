@@ -3,9 +3,8 @@
 #include <QByteArray>
 #include <QList>
 
-#include <iconv.h>
-
 #include <cerrno>
+#include <iconv.h>
 #include <vector>
 
 namespace quorvel::spreadsheet::xls {

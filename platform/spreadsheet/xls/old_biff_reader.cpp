@@ -36,20 +36,35 @@ constexpr int kCell3Header = 6;
 // A sheet of these versions has 256 columns and 16,384 rows.
 constexpr int kOldColumns = 256;
 
-bool isBof(quint16 id) { return id == kBof2 || id == kBof3 || id == kBof4 || id == kBof58; }
+bool isBof(quint16 id)
+{
+    return id == kBof2 || id == kBof3 || id == kBof4 || id == kBof58;
+}
 
 bool isCellRecord(quint16 id)
 {
     switch (id) {
-    case kInteger2: case kNumber2: case kLabel2: case kBoolErr2: case kFormula2:
-    case kNumber3: case kLabel3: case kBoolErr3: case kFormula3: case kFormula4: case kRk3:
+    case kInteger2:
+    case kNumber2:
+    case kLabel2:
+    case kBoolErr2:
+    case kFormula2:
+    case kNumber3:
+    case kLabel3:
+    case kBoolErr3:
+    case kFormula3:
+    case kFormula4:
+    case kRk3:
         return true;
     default:
         return false;
     }
 }
 
-quint16 u16At(const char* p) { return qFromLittleEndian<quint16>(p); }
+quint16 u16At(const char* p)
+{
+    return qFromLittleEndian<quint16>(p);
+}
 
 double doubleAt(const char* p)
 {
@@ -74,14 +89,22 @@ double rkValue(quint32 rk)
 QString errorText(quint8 code)
 {
     switch (code) {
-    case 0x00: return QStringLiteral("#NULL!");
-    case 0x07: return QStringLiteral("#DIV/0!");
-    case 0x0F: return QStringLiteral("#VALUE!");
-    case 0x17: return QStringLiteral("#REF!");
-    case 0x1D: return QStringLiteral("#NAME?");
-    case 0x24: return QStringLiteral("#NUM!");
-    case 0x2A: return QStringLiteral("#N/A");
-    default: return QString();
+    case 0x00:
+        return QStringLiteral("#NULL!");
+    case 0x07:
+        return QStringLiteral("#DIV/0!");
+    case 0x0F:
+        return QStringLiteral("#VALUE!");
+    case 0x17:
+        return QStringLiteral("#REF!");
+    case 0x1D:
+        return QStringLiteral("#NAME?");
+    case 0x24:
+        return QStringLiteral("#NUM!");
+    case 0x2A:
+        return QStringLiteral("#N/A");
+    default:
+        return QString();
     }
 }
 
@@ -95,12 +118,17 @@ QString boolOrError(quint8 value, bool isError)
 // Excel 2.x-4.0 number the formats in the order of their FORMAT records and
 // write the built-in ones too; where a file leaves them out, its indexes
 // mean the built-in list, whose dates and times are 12 to 20.
-bool isOldBuiltInDate(int index) { return index >= 12 && index <= 20; }
+bool isOldBuiltInDate(int index)
+{
+    return index >= 12 && index <= 20;
+}
 
 } // namespace
 
 OldBiffReader::OldBiffReader(const QByteArray& stream, int columns, const ReadLimits& limits)
-    : m_stream(stream), m_columns(std::min({columns, kOldColumns, limits.maxColumns})), m_limits(limits),
+    : m_stream(stream),
+      m_columns(std::min({columns, kOldColumns, limits.maxColumns})),
+      m_limits(limits),
       m_records(stream)
 {
     setCodepage(m_codepage);
@@ -114,7 +142,7 @@ bool OldBiffReader::looksLikeOldBiff(const QByteArray& head)
     const quint16 size = u16At(head.constData() + 2);
     const quint16 type = u16At(head.constData() + 6);
     return (id == kBof2 || id == kBof3 || id == kBof4) && size >= 4 && size <= 16
-        && (type == kTypeWorksheet || type == 0x0020 || type == 0x0040 || type == kTypeWorkspace);
+           && (type == kTypeWorksheet || type == 0x0020 || type == 0x0040 || type == kTypeWorkspace);
 }
 
 void OldBiffReader::setCodepage(int codepage)

@@ -48,9 +48,9 @@ private:
     SheetRowAssembler* m_rows = nullptr;
     int m_codepage = 1252;
     bool m_date1904 = false;
-    QHash<int, QString> m_formats;     // FORMAT records, numbered in the order they come
+    QHash<int, QString> m_formats; // FORMAT records, numbered in the order they come
     int m_formatCount = 0;
-    std::vector<quint8> m_xfFormats;   // XF index -> format index
+    std::vector<quint8> m_xfFormats; // XF index -> format index
     bool m_stringPending = false;
     quint16 m_pendingRow = 0;
     quint16 m_pendingColumn = 0;

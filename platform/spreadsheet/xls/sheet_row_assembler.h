@@ -41,10 +41,10 @@ private:
     const RowSink& m_sink;
     bool m_stopped = false;
     bool m_any = false;
-    quint32 m_current = 0;     // the row held in m_row
+    quint32 m_current = 0; // the row held in m_row
     QStringList m_row;
     QStringList m_empty;
-    QHash<quint32, QString> m_cells;  // out-of-order files only
+    QHash<quint32, QString> m_cells; // out-of-order files only
     quint32 m_rowCount = 0;
 };
 

@@ -12,10 +12,10 @@ struct XlsGlobals {
     bool biff8 = true;
     int codepage = 1252;
     bool date1904 = false;
-    QHash<int, QString> formats;          // number format id -> format code
-    std::vector<quint16> xfFormats;       // XF index -> number format id
+    QHash<int, QString> formats;    // number format id -> format code
+    std::vector<quint16> xfFormats; // XF index -> number format id
     std::vector<QString> sharedStrings;
-    qint64 firstSheetOffset = -1;         // stream offset of the first worksheet's BOF
+    qint64 firstSheetOffset = -1; // stream offset of the first worksheet's BOF
 };
 
 } // namespace quorvel::spreadsheet::xls

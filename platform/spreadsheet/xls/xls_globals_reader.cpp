@@ -12,9 +12,15 @@ namespace quorvel::spreadsheet::xls {
 
 namespace {
 
-quint16 u16At(const char* p) { return qFromLittleEndian<quint16>(p); }
+quint16 u16At(const char* p)
+{
+    return qFromLittleEndian<quint16>(p);
+}
 
-bool isOldBof(quint16 id) { return id == 0x0009 || id == 0x0209 || id == 0x0409; }
+bool isOldBof(quint16 id)
+{
+    return id == 0x0009 || id == 0x0209 || id == 0x0409;
+}
 
 } // namespace
 

@@ -72,8 +72,9 @@ void XlsGlobalsWriter::writeProtectionAndWindow(BiffWriter* out)
     out->record(biff::kProt4RevPass, 0);
     out->record(biff::kBackup, 0);
     out->record(biff::kHideObj, 0);
-    out->record(biff::kWindow1,
-                BiffBody().u16(0x01E0).u16(0x005A).u16(0x3FCF).u16(0x2A4E).u16(0x0038).u16(0).u16(0).u16(1).u16(0x0258));
+    out->record(
+        biff::kWindow1,
+        BiffBody().u16(0x01E0).u16(0x005A).u16(0x3FCF).u16(0x2A4E).u16(0x0038).u16(0).u16(0).u16(1).u16(0x0258));
     out->record(biff::kDateMode, 0);
     out->record(biff::kPrecision, 1);
     out->record(biff::kRefreshAll, 0);

@@ -17,7 +17,10 @@ namespace {
 // An .xls sheet has 256 columns; anything past them is not a real cell.
 constexpr int kXlsColumns = 256;
 
-quint16 u16At(const char* p) { return qFromLittleEndian<quint16>(p); }
+quint16 u16At(const char* p)
+{
+    return qFromLittleEndian<quint16>(p);
+}
 
 double doubleAt(const char* p)
 {
@@ -42,18 +45,29 @@ double rkValue(quint32 rk)
 QString errorText(quint8 code)
 {
     switch (code) {
-    case 0x00: return QStringLiteral("#NULL!");
-    case 0x07: return QStringLiteral("#DIV/0!");
-    case 0x0F: return QStringLiteral("#VALUE!");
-    case 0x17: return QStringLiteral("#REF!");
-    case 0x1D: return QStringLiteral("#NAME?");
-    case 0x24: return QStringLiteral("#NUM!");
-    case 0x2A: return QStringLiteral("#N/A");
-    default: return QString();
+    case 0x00:
+        return QStringLiteral("#NULL!");
+    case 0x07:
+        return QStringLiteral("#DIV/0!");
+    case 0x0F:
+        return QStringLiteral("#VALUE!");
+    case 0x17:
+        return QStringLiteral("#REF!");
+    case 0x1D:
+        return QStringLiteral("#NAME?");
+    case 0x24:
+        return QStringLiteral("#NUM!");
+    case 0x2A:
+        return QStringLiteral("#N/A");
+    default:
+        return QString();
     }
 }
 
-QString boolText(quint8 value) { return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); }
+QString boolText(quint8 value)
+{
+    return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+}
 
 bool isCellRecord(quint16 id)
 {
@@ -76,8 +90,12 @@ bool isCellRecord(quint16 id)
 
 XlsSheetReader::XlsSheetReader(const QByteArray& stream, const XlsGlobals& globals, int columns,
                                const ReadLimits& limits)
-    : m_stream(stream), m_globals(globals), m_columns(std::min({columns, kXlsColumns, limits.maxColumns})),
-      m_limits(limits), m_records(stream), m_decoder(globals.codepage)
+    : m_stream(stream),
+      m_globals(globals),
+      m_columns(std::min({columns, kXlsColumns, limits.maxColumns})),
+      m_limits(limits),
+      m_records(stream),
+      m_decoder(globals.codepage)
 {
 }
 
@@ -90,8 +108,8 @@ IoResult XlsSheetReader::read(qint64 offset, const RowSink& sink)
     if (!m_records.next(&record) || record.id != biff::kBof || record.size < 4
         || u16At(record.data + 2) != biff::kBofWorksheet)
         return IoResult::failure(errors::corrupt(QStringLiteral("找不到工作表数据")));
-    SheetRowAssembler rows(m_columns, SheetRowAssembler::cellsInRowOrder(m_stream, m_records.position(), isCellRecord),
-                           sink);
+    SheetRowAssembler rows(m_columns,
+                           SheetRowAssembler::cellsInRowOrder(m_stream, m_records.position(), isCellRecord), sink);
     m_rows = &rows;
     // Embedded charts bring their own BOF .. EOF inside the sheet.
     int depth = 1;

@@ -6,7 +6,6 @@
 #include "platform/spreadsheet/xls/sheet_row_assembler.h"
 #include "platform/spreadsheet/xls/xls_globals.h"
 
-
 namespace quorvel::spreadsheet::xls {
 
 // Reads the cells of one worksheet substream as the texts the import sees:

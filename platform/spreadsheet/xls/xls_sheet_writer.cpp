@@ -43,12 +43,8 @@ void XlsSheetWriter::write(BiffWriter* out)
     out->record(biff::kIndex, index);
 
     out->patchU32(indexAt + 12, quint32(writeSettings(out)));
-    out->record(biff::kDimensions, BiffBody()
-                                       .u32(0)
-                                       .u32(any ? quint32(m_rows) : 0)
-                                       .u16(0)
-                                       .u16(any ? quint16(m_columns) : 0)
-                                       .u16(0));
+    out->record(biff::kDimensions,
+                BiffBody().u32(0).u32(any ? quint32(m_rows) : 0).u16(0).u16(any ? quint16(m_columns) : 0).u16(0));
     for (int b = 0; b < blocks; ++b) {
         const int first = b * kRowsPerBlock;
         const qsizetype dbCell = writeBlock(out, first, std::min(m_rows, first + kRowsPerBlock));
@@ -80,18 +76,9 @@ qsizetype XlsSheetWriter::writeSettings(BiffWriter* out)
     out->record(biff::kHCenter, 0);
     out->record(biff::kVCenter, 0);
     // A4, 100 %, no printer settings stored; half-inch header and footer.
-    out->record(biff::kSetup, BiffBody()
-                                  .u16(9)
-                                  .u16(100)
-                                  .u16(1)
-                                  .u16(1)
-                                  .u16(1)
-                                  .u16(0x0044)
-                                  .u16(600)
-                                  .u16(600)
-                                  .f64(0.5)
-                                  .f64(0.5)
-                                  .u16(1));
+    out->record(
+        biff::kSetup,
+        BiffBody().u16(9).u16(100).u16(1).u16(1).u16(1).u16(0x0044).u16(600).u16(600).f64(0.5).f64(0.5).u16(1));
     const qsizetype defColWidth = out->size();
     out->record(biff::kDefColWidth, 8);
     return defColWidth;

@@ -23,6 +23,7 @@ IoResult writeWorkbook(const QString& path, int rows, int columns, const CellSou
 bool isOldBiffFile(const QByteArray& head);
 
 // The same reading, from the bytes of a whole file held in memory.
-IoResult readFirstSheetFromBytes(const QByteArray& file, int columns, const RowSink& sink, const ReadLimits& limits);
+IoResult readFirstSheetFromBytes(const QByteArray& file, int columns, const RowSink& sink,
+                                 const ReadLimits& limits);
 
 } // namespace quorvel::spreadsheet::xls

@@ -2,8 +2,8 @@
 
 #include "platform/spreadsheet/workbook_file.h"
 #include "platform/spreadsheet/xls/cfb_writer.h"
-#include "platform/spreadsheet/xls/xls_globals_writer.h"
 #include "platform/spreadsheet/xls/sst_writer.h"
+#include "platform/spreadsheet/xls/xls_globals_writer.h"
 #include "platform/spreadsheet/xls/xls_sheet_writer.h"
 
 #include <QHash>
@@ -32,9 +32,8 @@ XlsWorkbookWriter::XlsWorkbookWriter(int rows, int columns, const CellSource& ce
 IoResult XlsWorkbookWriter::buildStream(QByteArray* stream) const
 {
     if (m_rows < 0 || m_rows > kXlsMaxRows)
-        return IoResult::failure(QStringLiteral("表格有%1行，.xls工作表最多只能保存%2行，请保存为.xlsx")
-                                     .arg(m_rows)
-                                     .arg(kXlsMaxRows));
+        return IoResult::failure(
+            QStringLiteral("表格有%1行，.xls工作表最多只能保存%2行，请保存为.xlsx").arg(m_rows).arg(kXlsMaxRows));
     if (m_columns < 0 || m_columns > kXlsMaxColumns)
         return IoResult::failure(QStringLiteral("表格有%1列，.xls工作表最多只能保存%2列，请保存为.xlsx")
                                      .arg(m_columns)
@@ -56,8 +55,10 @@ IoResult XlsWorkbookWriter::buildStream(QByteArray* stream) const
             if (text.isEmpty())
                 continue;
             if (text.size() > kMaxCellChars)
-                return IoResult::failure(
-                    QStringLiteral("第%1行第%2列的文字超过%3个字符，Excel单元格放不下").arg(r + 1).arg(c + 1).arg(kMaxCellChars));
+                return IoResult::failure(QStringLiteral("第%1行第%2列的文字超过%3个字符，Excel单元格放不下")
+                                             .arg(r + 1)
+                                             .arg(c + 1)
+                                             .arg(kMaxCellChars));
             auto found = indexOf.constFind(text);
             if (found == indexOf.cend()) {
                 found = indexOf.insert(text, quint32(strings.size()));

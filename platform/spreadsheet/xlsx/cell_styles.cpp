@@ -23,10 +23,7 @@ int toFormatId(const char* text)
 
 class StylesHandler : public XmlPartHandler {
 public:
-    explicit StylesHandler(std::vector<bool>& isDate)
-        : m_isDate(isDate)
-    {
-    }
+    explicit StylesHandler(std::vector<bool>& isDate) : m_isDate(isDate) {}
 
     void onStart(std::string_view name, const char** attributes) override
     {

@@ -56,8 +56,8 @@ QString decodeOoxmlEscapes(const QByteArray& utf8)
 
 QString isoDateTimeText(const QString& text)
 {
-    static const QRegularExpression shape(QStringLiteral(
-        R"(^(\d{4}-\d{2}-\d{2})(?:T(\d{2}:\d{2}(?::\d{2})?)(?:\.\d+)?(?:Z|[+-]\d{2}:?\d{2})?)?$)"));
+    static const QRegularExpression shape(
+        QStringLiteral(R"(^(\d{4}-\d{2}-\d{2})(?:T(\d{2}:\d{2}(?::\d{2})?)(?:\.\d+)?(?:Z|[+-]\d{2}:?\d{2})?)?$)"));
     const QRegularExpressionMatch match = shape.match(text.trimmed());
     if (!match.hasMatch())
         return text;

@@ -15,9 +15,7 @@ constexpr qsizetype kMaxRelationships = 100000;
 
 class RelationshipsHandler : public XmlPartHandler {
 public:
-    RelationshipsHandler(const QString& sourcePart, QList<Relationship>& out)
-        : m_sourcePart(sourcePart)
-        , m_out(out)
+    RelationshipsHandler(const QString& sourcePart, QList<Relationship>& out) : m_sourcePart(sourcePart), m_out(out)
     {
     }
 
@@ -37,7 +35,7 @@ public:
                       resolveTarget(m_sourcePart, QString::fromUtf8(target))});
     }
 
-    void onEnd(std::string_view) override { }
+    void onEnd(std::string_view) override {}
 
 private:
     const QString& m_sourcePart;
@@ -48,7 +46,7 @@ QString relationshipsPartOf(const QString& sourcePart)
 {
     const qsizetype slash = sourcePart.lastIndexOf(QLatin1Char('/'));
     return sourcePart.left(slash + 1) + QStringLiteral("_rels/") + sourcePart.mid(slash + 1)
-        + QStringLiteral(".rels");
+           + QStringLiteral(".rels");
 }
 
 } // namespace
@@ -65,7 +63,8 @@ IoResult readRelationships(ZipPackage& package, const QString& sourcePart, QList
 
 bool isRelationshipType(const QString& type, QLatin1String kind)
 {
-    static constexpr QLatin1String kTransitional("http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
+    static constexpr QLatin1String kTransitional(
+        "http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
     static constexpr QLatin1String kStrict("http://purl.oclc.org/ooxml/officeDocument/relationships/");
     for (const QLatin1String prefix : {kTransitional, kStrict}) {
         if (type.size() == prefix.size() + kind.size() && type.startsWith(prefix) && type.endsWith(kind))
@@ -79,7 +78,8 @@ QString resolveTarget(const QString& sourcePart, const QString& target)
     const QString decoded = QUrl::fromPercentEncoding(target.toUtf8());
     QStringList segments;
     if (!decoded.startsWith(QLatin1Char('/')))
-        segments = sourcePart.left(sourcePart.lastIndexOf(QLatin1Char('/')) + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        segments = sourcePart.left(sourcePart.lastIndexOf(QLatin1Char('/')) + 1)
+                       .split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (const QString& segment : decoded.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         if (segment == QStringLiteral(".."))
             segments.isEmpty() ? void() : segments.removeLast();

@@ -11,11 +11,7 @@ namespace {
 
 class SharedStringsHandler : public XmlPartHandler {
 public:
-    SharedStringsHandler(QList<QString>& out, const ReadLimits& limits)
-        : m_out(out)
-        , m_limits(limits)
-    {
-    }
+    SharedStringsHandler(QList<QString>& out, const ReadLimits& limits) : m_out(out), m_limits(limits) {}
 
     void onStart(std::string_view name, const char**) override
     {

@@ -17,9 +17,7 @@ constexpr qint64 kHugeCount = 1'000'000'000'000'000;
 
 } // namespace
 
-SheetReader::SheetReader(const Context& context, const RowSink& sink)
-    : m_context(context)
-    , m_sink(sink)
+SheetReader::SheetReader(const Context& context, const RowSink& sink) : m_context(context), m_sink(sink)
 {
     m_context.columns = std::max(0, m_context.columns);
     for (int i = 0; i < m_context.columns; ++i)
@@ -113,11 +111,11 @@ void SheetReader::startCell(const char** attributes)
     const char* t = attribute(attributes, "t");
     const std::string_view type = t ? t : "n";
     m_type = type == "s"           ? CellType::SharedString
-        : type == "inlineStr"      ? CellType::InlineString
-        : type == "str"            ? CellType::FormulaString
-        : type == "b"              ? CellType::Boolean
-        : type == "e"              ? CellType::Error
-        : type == "d"              ? CellType::Date
+             : type == "inlineStr" ? CellType::InlineString
+             : type == "str"       ? CellType::FormulaString
+             : type == "b"         ? CellType::Boolean
+             : type == "e"         ? CellType::Error
+             : type == "d"         ? CellType::Date
                                    : CellType::Number;
 }
 

@@ -43,15 +43,15 @@ private:
     const RowSink& m_sink;
     QStringList m_cells;
     QByteArray m_value;
-    qint64 m_rowNumber = 0;    // the current (or last) row, from 1
-    qint64 m_delivered = 0;    // rows handed to the sink so far
-    int m_column = -1;         // the current (or last) cell's column in this row
+    qint64 m_rowNumber = 0; // the current (or last) row, from 1
+    qint64 m_delivered = 0; // rows handed to the sink so far
+    int m_column = -1;      // the current (or last) cell's column in this row
     CellType m_type = CellType::Number;
     qint64 m_style = 0;
     bool m_inSheetData = false;
     bool m_inRow = false;
-    bool m_collect = false;    // the current cell is one of the wanted columns
-    bool m_capturing = false;  // inside the current cell's <v> or inline <t>
+    bool m_collect = false;   // the current cell is one of the wanted columns
+    bool m_capturing = false; // inside the current cell's <v> or inline <t>
     int m_phoneticDepth = 0;
 };
 

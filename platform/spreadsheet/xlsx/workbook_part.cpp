@@ -12,10 +12,7 @@ constexpr qsizetype kMaxSheets = 100000;
 
 class WorkbookHandler : public XmlPartHandler {
 public:
-    explicit WorkbookHandler(WorkbookPart& out)
-        : m_out(out)
-    {
-    }
+    explicit WorkbookHandler(WorkbookPart& out) : m_out(out) {}
 
     void onStart(std::string_view name, const char** attributes) override
     {

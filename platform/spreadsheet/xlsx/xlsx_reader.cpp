@@ -60,7 +60,8 @@ IoResult readFirstWorksheet(ZipPackage& package, int columns, const RowSink& sin
         return result;
     const Relationship* document = findByType(relationships, QLatin1String("officeDocument"));
     if (!document || !package.contains(document->partName))
-        return IoResult::failure(QStringLiteral("不是有效的.xlsx工作簿：找不到工作簿内容（可能是Word或PowerPoint文件）"));
+        return IoResult::failure(
+            QStringLiteral("不是有效的.xlsx工作簿：找不到工作簿内容（可能是Word或PowerPoint文件）"));
     const QString workbookName = document->partName;
 
     WorkbookPart workbook;

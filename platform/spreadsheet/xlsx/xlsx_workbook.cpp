@@ -14,7 +14,8 @@ IoResult readFirstSheet(const QString& path, int columns, const RowSink& sink, c
     return readFirstWorksheet(package, columns, sink, limits);
 }
 
-IoResult readFirstSheetFromMemory(const QByteArray& data, int columns, const RowSink& sink, const ReadLimits& limits)
+IoResult readFirstSheetFromMemory(const QByteArray& data, int columns, const RowSink& sink,
+                                  const ReadLimits& limits)
 {
     ZipPackage package(limits);
     if (IoResult opened = package.openMemory(data); !opened)

@@ -47,9 +47,10 @@ QString escapeForXml(const QString& text)
         const char16_t u = text.at(i).unicode();
         const bool control = (u < 0x20 && u != '\t' && u != '\n') || u == 0xFFFE || u == 0xFFFF;
         const bool looksEscaped = u == '_' && i + 6 < text.size() && text.at(i + 1) == QLatin1Char('x')
-            && text.at(i + 6) == QLatin1Char('_');
+                                  && text.at(i + 6) == QLatin1Char('_');
         if (control || looksEscaped)
-            out += QStringLiteral("_x%1_").arg(QString::number(u, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+            out +=
+                QStringLiteral("_x%1_").arg(QString::number(u, 16).toUpper().rightJustified(4, QLatin1Char('0')));
         else
             out += text.at(i);
     }
@@ -62,12 +63,11 @@ IoResult writeRows(lxw_worksheet* sheet, lxw_format* textFormat, int rows, int c
         for (int column = 0; column < columns; ++column) {
             const QString text = cell(row, column);
             if (text.size() > kMaxCellChars)
-                return IoResult::failure(saveFailure(QStringLiteral("单元格%1的文字超过%2个字符")
-                                                         .arg(cellName(row, column))
-                                                         .arg(kMaxCellChars)));
+                return IoResult::failure(saveFailure(
+                    QStringLiteral("单元格%1的文字超过%2个字符").arg(cellName(row, column)).arg(kMaxCellChars)));
             const QByteArray utf8 = escapeForXml(text).toUtf8();
-            const lxw_error error = worksheet_write_string(sheet, static_cast<lxw_row_t>(row),
-                                                           static_cast<lxw_col_t>(column), utf8.constData(), textFormat);
+            const lxw_error error = worksheet_write_string(
+                sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column), utf8.constData(), textFormat);
             if (error != LXW_NO_ERROR)
                 return IoResult::failure(saveFailure(QString::fromUtf8(lxw_strerror(error))));
         }
@@ -80,9 +80,8 @@ IoResult writeRows(lxw_worksheet* sheet, lxw_format* textFormat, int rows, int c
 IoResult writeTextSheet(const QString& path, int rows, int columns, const CellSource& cell)
 {
     if (rows > kMaxRows || columns > kMaxColumns)
-        return IoResult::failure(saveFailure(QStringLiteral("表格超出.xlsx工作表的大小（最多%1行、%2列）")
-                                                 .arg(kMaxRows)
-                                                 .arg(kMaxColumns)));
+        return IoResult::failure(saveFailure(
+            QStringLiteral("表格超出.xlsx工作表的大小（最多%1行、%2列）").arg(kMaxRows).arg(kMaxColumns)));
     const QByteArray name = QFile::encodeName(path);
     lxw_workbook_options options = {};
     options.constant_memory = LXW_TRUE;

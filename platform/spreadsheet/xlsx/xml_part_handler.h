@@ -16,7 +16,7 @@ public:
 
     virtual void onStart(std::string_view name, const char** attributes) = 0;
     virtual void onEnd(std::string_view name) = 0;
-    virtual void onText(std::string_view) { }
+    virtual void onText(std::string_view) {}
 
     // The handler has all it needs (or has failed): the parse ends here.
     bool isDone() const { return m_done; }

@@ -70,7 +70,8 @@ void XMLCALL onDoctype(void* data, const XML_Char*, const XML_Char*, const XML_C
 IoResult xmlFailure(const ParseState& state, const QString& partName)
 {
     if (state.doctype)
-        return IoResult::failure(QStringLiteral("工作簿含有不允许的XML文档类型声明（%1），已拒绝读取").arg(partName));
+        return IoResult::failure(
+            QStringLiteral("工作簿含有不允许的XML文档类型声明（%1），已拒绝读取").arg(partName));
     if (state.tokenTooLong)
         return IoResult::failure(QStringLiteral("工作簿已损坏，无法读取（%1 第%2行：一个XML记号超过%3 MB）")
                                      .arg(partName)
@@ -88,7 +89,7 @@ IoResult xmlFailure(const ParseState& state, const QString& partName)
 IoResult parseXmlPart(ZipPackage& package, const QString& partName, XmlPartHandler& handler)
 {
     const std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser(XML_ParserCreate(nullptr),
-                                                                               &XML_ParserFree);
+                                                                              &XML_ParserFree);
     if (!parser)
         return IoResult::failure(QStringLiteral("内存不足，无法读取工作簿"));
     const ReadLimits& limits = package.limits();
@@ -102,9 +103,8 @@ IoResult parseXmlPart(ZipPackage& package, const QString& partName, XmlPartHandl
     // Whatever has no handler of its own (comments, white space outside
     // the root, the declaration) still ends a token. The expanding variant
     // leaves the handling of entities as it is.
-    XML_SetDefaultHandlerExpand(parser.get(), [](void* data, const XML_Char*, int) {
-        noteTokenEnd(*static_cast<ParseState*>(data));
-    });
+    XML_SetDefaultHandlerExpand(
+        parser.get(), [](void* data, const XML_Char*, int) { noteTokenEnd(*static_cast<ParseState*>(data)); });
 
     bool stopped = false;
     qint64 fed = 0;

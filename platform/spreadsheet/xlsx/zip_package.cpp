@@ -39,10 +39,7 @@ QString damagedPackageMessage(const QString& detail)
     return QStringLiteral("工作簿已损坏，无法读取（%1）").arg(detail);
 }
 
-ZipPackage::ZipPackage(const ReadLimits& limits)
-    : m_limits(limits)
-{
-}
+ZipPackage::ZipPackage(const ReadLimits& limits) : m_limits(limits) {}
 
 ZipPackage::~ZipPackage()
 {
@@ -70,7 +67,8 @@ IoResult ZipPackage::openMemory(const QByteArray& data)
         return IoResult::failure(QStringLiteral("文件太大，无法读取"));
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(data.constData(), static_cast<zip_uint64_t>(data.size()), 0, &error);
+    zip_source_t* source =
+        zip_source_buffer_create(data.constData(), static_cast<zip_uint64_t>(data.size()), 0, &error);
     if (source)
         m_zip = zip_open_from_source(source, ZIP_RDONLY, &error);
     if (source && !m_zip)
@@ -83,7 +81,8 @@ IoResult ZipPackage::openMemory(const QByteArray& data)
 IoResult ZipPackage::checkEntryCount()
 {
     if (zip_get_num_entries(m_zip, 0) > m_limits.maxEntries)
-        return IoResult::failure(QStringLiteral("工作簿包含的部件过多（超过%1个），无法读取").arg(m_limits.maxEntries));
+        return IoResult::failure(
+            QStringLiteral("工作簿包含的部件过多（超过%1个），无法读取").arg(m_limits.maxEntries));
     return IoResult::success();
 }
 
@@ -139,7 +138,8 @@ IoResult ZipPackage::readPart(const QString& partName, const ChunkSink& sink)
         inflated += got;
         m_inflatedTotal += got;
         if (inflated > declared) {
-            result = IoResult::failure(damagedPackageMessage(QStringLiteral("部件 %1 的实际大小与声明不符").arg(partName)));
+            result = IoResult::failure(
+                damagedPackageMessage(QStringLiteral("部件 %1 的实际大小与声明不符").arg(partName)));
             break;
         }
         if (got == 0 || !sink(buffer.constData(), static_cast<qsizetype>(got)))

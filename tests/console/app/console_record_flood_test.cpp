@@ -1,8 +1,8 @@
 // The console as it is wired: a phone that streams call records is held
 // back while the records wait to be counted, so the queue stays bounded.
 
-#include "tests/support/console_fixture.h"
 #include "tests/console/phone/flooding_peer.h"
+#include "tests/support/console_fixture.h"
 
 #include <QTimer>
 
@@ -23,7 +23,8 @@ TEST_F(ConsoleFixture, AStreamingPhoneIsHeldBackWhileItsRecordsWait)
     });
     sampler.start(0);
     flood.start(callRecords(64), 512); // 33 MB
-    ASSERT_TRUE(waitUntil([&] { return flood.flooded() && console.messageDispatcher().waitingBytes() == 0; }, 60000));
+    ASSERT_TRUE(
+        waitUntil([&] { return flood.flooded() && console.messageDispatcher().waitingBytes() == 0; }, 60000));
     pump(200);
     EXPECT_TRUE(heldBack);
     EXPECT_FALSE(console.server().readingPaused()) << "reading goes on once the queue is worked off";

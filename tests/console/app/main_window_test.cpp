@@ -1,6 +1,7 @@
+#include "console/app/main_window.h"
+
 #include "console/app/console.h"
 #include "console/app/event_bindings.h"
-#include "console/app/main_window.h"
 #include "platform/net/local_addresses.h"
 #include "tests/support/fakes.h"
 

@@ -128,7 +128,8 @@ TEST_F(WindowLookTest, MessageBoxSaysQueDingAndIsAsWideAsItsTitle)
     EXPECT_EQ(box->buttons().value(0)->text(), QStringLiteral("确定"));
     QFont bold = QApplication::font();
     bold.setBold(true);
-    EXPECT_GE(box->width(), QFontMetrics(bold).horizontalAdvance(title) + 100) << "room for the title and its buttons";
+    EXPECT_GE(box->width(), QFontMetrics(bold).horizontalAdvance(title) + 100)
+        << "room for the title and its buttons";
     box->close();
 
     boxes.show(QStringLiteral("加载完成!"), QStringLiteral("信息："), MessageBoxes::Icon::Information, {});
@@ -174,7 +175,8 @@ TEST_F(WindowLookTest, FileDialogIsChineseAndAsksBeforeReplacingInChinese)
 
     EXPECT_TRUE(dialogButtons.contains(QStringLiteral("保存(S)")) || dialogButtons.contains(QStringLiteral("保存")))
         << dialogButtons.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(dialogButtons.contains(QStringLiteral("取消"))) << dialogButtons.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(dialogButtons.contains(QStringLiteral("取消")))
+        << dialogButtons.join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(questionButtons.size(), 2) << "the dialog asks before it replaces a file";
     EXPECT_TRUE(questionButtons.join(QLatin1Char('|')).contains(QStringLiteral("是")))
         << questionButtons.join(QLatin1Char('|')).toStdString();
@@ -254,7 +256,8 @@ TEST_F(WindowLookTest, StatusColumnShowsThreeMarksAndCutTextsComeAsTooltips)
     EXPECT_EQ(tips.cellTip(grid->visualRect(t.index(0, 1)).center()), QString()) << "an empty cell has no tip";
 
     const QRect header(grid->horizontalHeader()->sectionViewportPosition(3), 0, 30, 20);
-    EXPECT_GE(darkColumnRuns(grid->horizontalHeader()->viewport()->grab(header.adjusted(1, 2, -1, -2)).toImage()), 2)
+    EXPECT_GE(darkColumnRuns(grid->horizontalHeader()->viewport()->grab(header.adjusted(1, 2, -1, -2)).toImage()),
+              2)
         << "状态 shows as far as it fits, not as an elision mark";
     const int followUp = grid->horizontalHeader()->sectionViewportPosition(2) + 25;
     EXPECT_EQ(tips.headerTip(QPoint(followUp, 10)), QStringLiteral("跟进记录")) << "cut in its 50 pixels";
@@ -284,16 +287,18 @@ TEST_F(WindowLookTest, TabLeavesTheGridAndRunsThroughTheOutcomeButtons)
 TEST_F(WindowLookTest, EveryControlHasAnAccessibleNameAndItsTemplateNameAsDescription)
 {
     QStringList names;
-    for (const char* n : {"标签1", "置顶取消", "标签2", "安全计时", "编辑框1", "拨号", "客户进入", "列表", "日期框",
-                          "导入表格", "导出", "编辑框2", "按钮1", "暂停_", "批量_拨号", "高级表格1", "快捷键1",
-                          "快捷键5", "快捷键9"}) {
+    for (const char* n :
+         {"标签1", "置顶取消", "标签2", "安全计时", "编辑框1", "拨号", "客户进入", "列表", "日期框", "导入表格",
+          "导出", "编辑框2", "按钮1", "暂停_", "批量_拨号", "高级表格1", "快捷键1", "快捷键5", "快捷键9"}) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(control(n));
         ASSERT_NE(a, nullptr) << n;
         EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << n;
         EXPECT_EQ(a->text(QAccessible::Description), QString::fromUtf8(n));
         names << a->text(QAccessible::Name);
     }
-    const auto nameOf = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+    const auto nameOf = [](QWidget* w) {
+        return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+    };
     EXPECT_NE(nameOf(control("拨号")), nameOf(control("批量_拨号")));
     EXPECT_EQ(control<QPushButton>("批量_拨号")->text(), QStringLiteral("拨号")) << "the caption stays";
 }

@@ -38,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(WholeSeconds, SafetyArithmetic,
                                            SafetyCase{4, 4, false, "等待1秒"}, SafetyCase{5, 5, true, "安全"},
                                            SafetyCase{6, 6, true, "安全"}, SafetyCase{120, 120, true, "安全"},
                                            // Clock set back N seconds: elapsed 1 − N, wait N + 4.
-                                           SafetyCase{-1, 0, false, "等待5秒"}, SafetyCase{-3, -2, false, "等待7秒"},
+                                           SafetyCase{-1, 0, false, "等待5秒"},
+                                           SafetyCase{-3, -2, false, "等待7秒"},
                                            SafetyCase{-10, -9, false, "等待14秒"},
                                            SafetyCase{-3600, -3599, false, "等待3604秒"}));
 

@@ -1,6 +1,5 @@
-#include "tests/support/console_fixture.h"
-
 #include "platform/text/gbk_codec.h"
+#include "tests/support/console_fixture.h"
 
 namespace quorvel::test {
 namespace {
@@ -15,7 +14,8 @@ TEST_F(SingleDialTest, SendsTheClipboardTextAsGbkToTheLastPhone)
 
     console.singleDial().dialFromClipboard();
 
-    EXPECT_EQ(last.takeReceived(), QByteArray("  138 0013 8000\xD7\xAA" "1 "));
+    EXPECT_EQ(last.takeReceived(), QByteArray("  138 0013 8000\xD7\xAA"
+                                              "1 "));
     EXPECT_TRUE(first.receivedNothingFor(100));
     EXPECT_EQ(view.editGetText(EditId::Number), fakes.clipboard.content);
     EXPECT_EQ(console.safetyInterval().lastDialTime(), fakes.clock.now());

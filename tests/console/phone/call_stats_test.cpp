@@ -1,6 +1,7 @@
 #include "console/phone/call_stats.h"
-#include "tests/support/fakes.h"
+
 #include "tests/platform/text/text_printing.h"
+#include "tests/support/fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -100,8 +101,7 @@ TEST_F(CallStatsTest, CutsRecordsBetweenOutAndCall)
         {"出2019-10-08,0呼出2019-10-08,95", {2, 1, 1, 0}},
         {"记录\r\n呼出a,2019-10-08,0", {1, 1, 0, 0}},
         {"呼出呼出  呼出", {0, 0, 0, 0}},
-        {"呼出a,2019-10-08,0\r\n呼出b,2019-10-08,95\r\n呼出c,2019-10-07,120\r\n呼出d,2019-10-08,130",
-         {3, 1, 2, 1}},
+        {"呼出a,2019-10-08,0\r\n呼出b,2019-10-08,95\r\n呼出c,2019-10-07,120\r\n呼出d,2019-10-08,130", {3, 1, 2, 1}},
     };
     for (const auto& [message, expected] : cases) {
         SCOPED_TRACE(message);
@@ -131,9 +131,11 @@ TEST_F(CallStatsTest, ReportShowsFourLinesUnderTheDateTitle)
     m_stats.showCallStatsReport();
 
     ASSERT_EQ(m_boxes.boxes.size(), 3);
-    EXPECT_EQ(m_boxes.boxes[0].text, QStringLiteral("总拨出电话：0\r\n未接通数：0\r\n大于90秒数：0\r\n大于120秒数：0"));
+    EXPECT_EQ(m_boxes.boxes[0].text,
+              QStringLiteral("总拨出电话：0\r\n未接通数：0\r\n大于90秒数：0\r\n大于120秒数：0"));
     EXPECT_EQ(m_boxes.boxes[0].title, QStringLiteral("2019年10月8日通话数统计："));
-    EXPECT_EQ(m_boxes.boxes[1].text, QStringLiteral("总拨出电话：4\r\n未接通数：1\r\n大于90秒数：2\r\n大于120秒数：1"));
+    EXPECT_EQ(m_boxes.boxes[1].text,
+              QStringLiteral("总拨出电话：4\r\n未接通数：1\r\n大于90秒数：2\r\n大于120秒数：1"));
     EXPECT_EQ(m_boxes.boxes[1].title, QStringLiteral("2020年3月5日通话数统计："));
     EXPECT_EQ(m_boxes.boxes[2].text, m_boxes.boxes[1].text);
     EXPECT_EQ(counts(), (Counts{4, 1, 2, 1}));

@@ -1,4 +1,5 @@
 #include "console/phone/marker_text.h"
+
 #include "tests/platform/text/text_printing.h"
 
 #include <QCoreApplication>
@@ -164,8 +165,13 @@ TEST(CollectBetween, StoresEveryTrimmedPieceAndYieldsAfterEachPass)
         {"quote name is text", "a#引号b#引号", "#引号", "#引号", {}, {"b"}, 3},
         {"overlapping markers", "abcbc", "ab", "bc", {}, {"c"}, 3},
         {"0x7C in a character", "\xD5\x7C\x7C\x78\x7C", "|", "|", {}, {"x"}, 3, true},
-        {"three records", "呼出a,2019-10-08,0呼出b,1呼出c,2呼", "出", "呼", records,
-         {"a,2019-10-08,0呼", "b,1呼", "c,2呼"}, 9},
+        {"three records",
+         "呼出a,2019-10-08,0呼出b,1呼出c,2呼",
+         "出",
+         "呼",
+         records,
+         {"a,2019-10-08,0呼", "b,1呼", "c,2呼"},
+         9},
         {"empty right marker", "{a}", "{", "", {}, {}, 3},
         // An empty marker would begin every pass at the same place: the
         // scan ends after the first such pass.
@@ -178,7 +184,8 @@ TEST(CollectBetween, StoresEveryTrimmedPieceAndYieldsAfterEachPass)
         QList<Text> pieces = {Text("stale")};
         int yields = 0;
         const Text text = c.raw ? Text(c.text) : gbk(c.text);
-        const qsizetype count = collectBetween(text, gbk(c.left), gbk(c.right), pieces, c.options, [&] { ++yields; });
+        const qsizetype count =
+            collectBetween(text, gbk(c.left), gbk(c.right), pieces, c.options, [&] { ++yields; });
         QList<Text> expected;
         for (const char* p : c.pieces)
             expected.append(c.raw ? Text(p) : gbk(p));

@@ -1,7 +1,8 @@
-#include "console/phone/call_stats.h"
 #include "console/phone/phone_message_dispatcher.h"
-#include "tests/support/fakes.h"
+
+#include "console/phone/call_stats.h"
 #include "tests/platform/text/text_printing.h"
+#include "tests/support/fakes.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -142,7 +143,8 @@ TEST_F(PhoneMessagesOverTcp, AReportArrivingMidSplitShowsThatMessagesRecords)
     send(gbkBytes(kThreeRecords));
     ASSERT_TRUE(sent);
     ASSERT_EQ(m_boxes.boxes.size(), 1);
-    EXPECT_EQ(m_boxes.boxes[0].text, QStringLiteral("总拨出电话：3\r\n未接通数：1\r\n大于90秒数：2\r\n大于120秒数：1"));
+    EXPECT_EQ(m_boxes.boxes[0].text,
+              QStringLiteral("总拨出电话：3\r\n未接通数：1\r\n大于90秒数：2\r\n大于120秒数：1"));
 }
 
 TEST_F(PhoneMessagesOverTcp, MessagesArrivingMidSplitTakeEffectInOrder)

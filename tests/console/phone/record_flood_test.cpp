@@ -5,9 +5,9 @@
 #include "console/phone/call_stats.h"
 #include "console/phone/phone_message_dispatcher.h"
 #include "platform/net/tcp_server_control.h"
-#include "tests/support/fakes.h"
 #include "tests/console/phone/flooding_peer.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/fakes.h"
 
 #include <QCoreApplication>
 
@@ -47,15 +47,16 @@ TEST(RecordFlood, QueueStaysBoundedAndEveryMessageActsOnceInOrder)
     const qsizetype floodBytes = block.size() * kBlocks;
 
     PhoneMessageDispatcher* dispatcher = nullptr;
-    CallStats stats([] { return QDate(2019, 10, 8); }, boxes, [&] {
-        peakWaiting = std::max(peakWaiting, dispatcher->waitingBytes());
-        // Once the whole flood is read, 恢复 follows while records still wait.
-        if (delivered == floodBytes && waitingWhenResumeSent < 0) {
-            waitingWhenResumeSent = dispatcher->waitingBytes();
-            peer->sendLast(kResume);
-        }
-        QCoreApplication::processEvents();
-    });
+    CallStats stats([] { return QDate(2019, 10, 8); }, boxes,
+                    [&] {
+                        peakWaiting = std::max(peakWaiting, dispatcher->waitingBytes());
+                        // Once the whole flood is read, 恢复 follows while records still wait.
+                        if (delivered == floodBytes && waitingWhenResumeSent < 0) {
+                            waitingWhenResumeSent = dispatcher->waitingBytes();
+                            peer->sendLast(kResume);
+                        }
+                        QCoreApplication::processEvents();
+                    });
     qint32 countedAtResume = -1;
     int resumes = 0;
     PhoneMessageDispatcher messages(stats, [&] {
@@ -79,7 +80,10 @@ TEST(RecordFlood, QueueStaysBoundedAndEveryMessageActsOnceInOrder)
     peer = &flood;
     ASSERT_TRUE(flood.connected());
     flood.start(block, kBlocks);
-    ASSERT_TRUE(waitUntil([&] { return resumes > 0; }, 60000)) << "read " << delivered << " of " << floodBytes << " paused " << server.readingPaused() << " waiting " << messages.waitingBytes() << " events " << events.size() << " last " << events.last().size() << " " << events.last().right(8).toHex().constData() << " sent at " << waitingWhenResumeSent;
+    ASSERT_TRUE(waitUntil([&] { return resumes > 0; }, 60000))
+        << "read " << delivered << " of " << floodBytes << " paused " << server.readingPaused() << " waiting "
+        << messages.waitingBytes() << " events " << events.size() << " last " << events.last().size() << " "
+        << events.last().right(8).toHex().constData() << " sent at " << waitingWhenResumeSent;
 
     ASSERT_FALSE(events.isEmpty());
     EXPECT_EQ(events.last(), kResume) << "恢复 arrived as a message of its own";
@@ -92,7 +96,8 @@ TEST(RecordFlood, QueueStaysBoundedAndEveryMessageActsOnceInOrder)
     EXPECT_EQ(resumes, 1);
     EXPECT_GT(holdBacks, 0) << "the flood outran the console, which held the phone back";
     EXPECT_LT(peakWaiting, 16 * 1024 * 1024) << "of a flood of " << floodBytes << " bytes";
-    std::printf("flood %lld bytes in %lld events, peak queue %lld bytes, held back %d times, %lld waiting at 恢复\n",
-                qlonglong(floodBytes), qlonglong(events.size()), qlonglong(peakWaiting), holdBacks,
-                qlonglong(waitingWhenResumeSent));
+    std::printf(
+        "flood %lld bytes in %lld events, peak queue %lld bytes, held back %d times, %lld waiting at 恢复\n",
+        qlonglong(floodBytes), qlonglong(events.size()), qlonglong(peakWaiting), holdBacks,
+        qlonglong(waitingWhenResumeSent));
 }

@@ -122,8 +122,13 @@ TEST_F(BatchTest, PassesOverMarkedRowsAndRowsWithoutNumber)
                {QString(), QStringLiteral("  "), QString(), QString()},
                {QString(), QStringLiteral("777"), QString(), QString()}});
     startAndExpectFirstDial(phone, "  ");
-    const QStringList expected = {QStringLiteral(">>>"), QStringLiteral("×"), QStringLiteral("已联系"), QStringLiteral(" "),
-                                  QString(), QStringLiteral(">>>"), QString()};
+    const QStringList expected = {QStringLiteral(">>>"),
+                                  QStringLiteral("×"),
+                                  QStringLiteral("已联系"),
+                                  QStringLiteral(" "),
+                                  QString(),
+                                  QStringLiteral(">>>"),
+                                  QString()};
     for (int r = 1; r <= 7; ++r)
         EXPECT_EQ(status(r), expected[r - 1]) << r;
 }
@@ -202,7 +207,8 @@ TEST_F(BatchTest, NothingToDialShowsNothingEvenWithoutPhone)
 {
     tickBatchMode(true);
     batch().batchDialStep(); // header only
-    fillTable({{QString(), QString(), QString(), QString()}, {QString(), QStringLiteral("1"), QString(), QStringLiteral(">>>")}});
+    fillTable({{QString(), QString(), QString(), QString()},
+               {QString(), QStringLiteral("1"), QString(), QStringLiteral(">>>")}});
     batch().batchDialStep();
     pump(700);
     EXPECT_TRUE(fakes.boxes.boxes.isEmpty());

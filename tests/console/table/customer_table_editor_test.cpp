@@ -53,9 +53,8 @@ TEST_P(GenerateAccepted, EmptiesTheTableAndGivesItTheRowsAndWidth)
 
 INSTANTIATE_TEST_SUITE_P(Counts, GenerateAccepted,
                          ::testing::Values(AcceptedCount{"20", 20, 224}, AcceptedCount{"21", 21, 240},
-                                           AcceptedCount{"10", 10, 224},
-                                           AcceptedCount{" 15.9abc", 15, 224}, AcceptedCount{"1e2", 100, 240},
-                                           AcceptedCount{"1000000", 1000000, 240}));
+                                           AcceptedCount{"10", 10, 224}, AcceptedCount{" 15.9abc", 15, 224},
+                                           AcceptedCount{"1e2", 100, 240}, AcceptedCount{"1000000", 1000000, 240}));
 
 struct RefusedCount {
     const char* text;
@@ -82,14 +81,14 @@ TEST_P(GenerateRefused, ShowsTheBoxAndLeavesTheTable)
     EXPECT_EQ(batchInterval(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, GenerateRefused,
-                         ::testing::Values(RefusedCount{"9", "生成行数不要小于10"}, RefusedCount{"0", "生成行数不要小于10"},
-                                           RefusedCount{"", "生成行数不要小于10"}, RefusedCount{"-20", "生成行数不要小于10"},
-                                           RefusedCount{"abc", "生成行数不要小于10"},
-                                           RefusedCount{"9.9999", "生成行数不要小于10"},
-                                           RefusedCount{"1000001", "生成行数不要大于1000000"},
-                                           RefusedCount{"99999999999", "生成行数不要大于1000000"},
-                                           RefusedCount{"1e999", "生成行数不要大于1000000"}));
+INSTANTIATE_TEST_SUITE_P(
+    Counts, GenerateRefused,
+    ::testing::Values(RefusedCount{"9", "生成行数不要小于10"}, RefusedCount{"0", "生成行数不要小于10"},
+                      RefusedCount{"", "生成行数不要小于10"}, RefusedCount{"-20", "生成行数不要小于10"},
+                      RefusedCount{"abc", "生成行数不要小于10"}, RefusedCount{"9.9999", "生成行数不要小于10"},
+                      RefusedCount{"1000001", "生成行数不要大于1000000"},
+                      RefusedCount{"99999999999", "生成行数不要大于1000000"},
+                      RefusedCount{"1e999", "生成行数不要大于1000000"}));
 
 TEST_F(GenerateTest, SecondGenerateEmptiesEveryCellOfTheSameRows)
 {
@@ -125,8 +124,8 @@ TEST_F(OutcomeTest, EachButtonWritesItsCaptionIntoTheFirstEmptyFollowUp)
     for (int n = 1; n <= 9; ++n) {
         setFollowUps({QStringLiteral("占线"), QString(), QStringLiteral("停机"), QString()});
         console.tableEditor().onOutcomeKeyClicked(n);
-        EXPECT_EQ(followUps(),
-                  QStringList({QStringLiteral("占线"), QString::fromUtf8(texts[n - 1]), QStringLiteral("停机"), QString()}))
+        EXPECT_EQ(followUps(), QStringList({QStringLiteral("占线"), QString::fromUtf8(texts[n - 1]),
+                                            QStringLiteral("停机"), QString()}))
             << n;
     }
 }
@@ -136,8 +135,8 @@ TEST_F(OutcomeTest, LaterClicksGoToLaterRowsPassingOverFilledOnes)
     setFollowUps({QStringLiteral("占线"), QString(), QStringLiteral(" "), QString()});
     console.tableEditor().onOutcomeKeyClicked(9);
     console.tableEditor().onOutcomeKeyClicked(1);
-    EXPECT_EQ(followUps(),
-              QStringList({QStringLiteral("占线"), QStringLiteral("关机"), QStringLiteral(" "), QStringLiteral("不需要")}));
+    EXPECT_EQ(followUps(), QStringList({QStringLiteral("占线"), QStringLiteral("关机"), QStringLiteral(" "),
+                                        QStringLiteral("不需要")}));
     // Every row filled: nothing changes and nothing is shown.
     console.tableEditor().onOutcomeKeyClicked(2);
     EXPECT_EQ(followUps().last(), QStringLiteral("不需要"));

@@ -52,7 +52,8 @@ TEST(CustomerTable, AlignmentIsClippedToTheGrid)
     t.gridSetAlignment(1, 3, 1, 9, CustomerTable::Alignment(7));
     EXPECT_EQ(t.gridGetAlignment(1, 3), CustomerTable::Alignment::Left) << "an unknown value is left";
     t.gridSetAlignment(5, 0, 9, 3, CustomerTable::Alignment::Right);
-    EXPECT_EQ(t.gridGetAlignment(5, 0), CustomerTable::Alignment::Default) << "a range starting outside changes nothing";
+    EXPECT_EQ(t.gridGetAlignment(5, 0), CustomerTable::Alignment::Default)
+        << "a range starting outside changes nothing";
     t.gridSetRowCount(1);
     t.gridSetRowCount(3);
     EXPECT_EQ(t.gridGetAlignment(2, 1), CustomerTable::Alignment::Default) << "new rows have the default alignment";
@@ -68,9 +69,8 @@ TEST(CustomerTable, BatchedGrowthKeepsTheTableExactAndTellsViewsInBatches)
     int inserts = 0;
     QObject::connect(&t, &QAbstractItemModel::rowsInserted, &t, [&] { ++inserts; });
     int changedPending = 0;
-    QObject::connect(&t, &QAbstractItemModel::dataChanged, &t, [&](const QModelIndex& i) {
-        changedPending += i.row() + 1 >= t.announcedRowCount();
-    });
+    QObject::connect(&t, &QAbstractItemModel::dataChanged, &t,
+                     [&](const QModelIndex& i) { changedPending += i.row() + 1 >= t.announcedRowCount(); });
 
     t.beginBatchedGrowth();
     t.beginBatchedGrowth(); // nested

@@ -22,15 +22,16 @@ TEST_P(RowCountNumber, ReadsTheNumberTheTextBeginsWith)
     EXPECT_EQ(toNumber(Text::fromUnicode(QString::fromUtf8(c.text))), c.value) << c.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, RowCountNumber,
-    ::testing::Values(NumberCase{"20", 20}, NumberCase{"", 0}, NumberCase{"abc", 0}, NumberCase{"-", 0},
-                      NumberCase{"-5", -5}, NumberCase{"+12", 12}, NumberCase{"  \t15", 15},
-                      NumberCase{"15abc", 15}, NumberCase{"12-3", 12}, NumberCase{"9.99", 9.99},
-                      NumberCase{".5", 0.5}, NumberCase{"5.", 5}, NumberCase{".", 0}, NumberCase{"1e3", 1000},
-                      NumberCase{"1E+2x", 100}, NumberCase{"2e", 2}, NumberCase{"2e-", 2}, NumberCase{"0x10", 0},
-                      NumberCase{"inf", 0}, NumberCase{"nan", 0}, NumberCase{"１２", 12}, NumberCase{"　12", 12}, NumberCase{"2d1", 20},
-                      NumberCase{"1e-400", 0}));
+INSTANTIATE_TEST_SUITE_P(Texts, RowCountNumber,
+                         ::testing::Values(NumberCase{"20", 20}, NumberCase{"", 0}, NumberCase{"abc", 0},
+                                           NumberCase{"-", 0}, NumberCase{"-5", -5}, NumberCase{"+12", 12},
+                                           NumberCase{"  \t15", 15}, NumberCase{"15abc", 15},
+                                           NumberCase{"12-3", 12}, NumberCase{"9.99", 9.99}, NumberCase{".5", 0.5},
+                                           NumberCase{"5.", 5}, NumberCase{".", 0}, NumberCase{"1e3", 1000},
+                                           NumberCase{"1E+2x", 100}, NumberCase{"2e", 2}, NumberCase{"2e-", 2},
+                                           NumberCase{"0x10", 0}, NumberCase{"inf", 0}, NumberCase{"nan", 0},
+                                           NumberCase{"１２", 12}, NumberCase{"　12", 12}, NumberCase{"2d1", 20},
+                                           NumberCase{"1e-400", 0}));
 
 TEST(RowCountNumberLimits, OverflowGivesAnInfinityOfItsSign)
 {

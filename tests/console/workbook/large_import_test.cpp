@@ -79,7 +79,8 @@ protected:
     {
         QProcess tool;
         tool.start(QStringLiteral("/usr/bin/python3"),
-                   {qEnvironmentVariable("QUORVEL_SOURCE_DIR") + QStringLiteral("/tests/console/workbook/crafted_workbook.py"),
+                   {qEnvironmentVariable("QUORVEL_SOURCE_DIR")
+                        + QStringLiteral("/tests/console/workbook/crafted_workbook.py"),
                     file, QString::number(rows), QString::fromLatin1(kind), QString::number(mib)});
         if (!tool.waitForFinished(120000) || tool.exitCode() != 0)
             return QString::fromUtf8(tool.readAllStandardError());
@@ -161,7 +162,8 @@ TEST_P(LargeImport, ArrivesWholeAndInOrderWhileTheGridFills)
 INSTANTIATE_TEST_SUITE_P(Readers, LargeImport,
                          ::testing::Values(LargeCase{"large.xlsx", 30000}, LargeCase{"large.xls", 20000}),
                          [](const ::testing::TestParamInfo<LargeCase>& info) {
-                             return std::string(QString::fromLatin1(info.param.file).replace(u'.', u'_').toStdString());
+                             return std::string(
+                                 QString::fromLatin1(info.param.file).replace(u'.', u'_').toStdString());
                          });
 
 // An outcome click and a phone's 恢复 during the import act on rows read,

@@ -17,8 +17,8 @@ TEST(WorkbookButtons, ImportAndExportOpenTheirDialogs)
     FakeServices fakes;
     FakeFileChooser chooser;
     FakeDesktopOpener opener;
-    Console console{window, ConsoleServices{fakes.clock, fakes.hotkeys, fakes.clipboard, fakes.boxes, chooser,
-                                            opener}};
+    Console console{window,
+                    ConsoleServices{fakes.clock, fakes.hotkeys, fakes.clipboard, fakes.boxes, chooser, opener}};
     window.setCustomerTable(console.table());
     bindEvents(window, console);
     console.start(0);

@@ -1,6 +1,5 @@
-#include "workbook_console.h"
-
 #include "console/workbook/workbook_transfer.h"
+#include "workbook_console.h"
 
 namespace quorvel::test {
 namespace {
@@ -11,9 +10,9 @@ TEST(WorkbookDialog, OneFileNameServesBothDialogs)
     const QString imported = w.path(QStringLiteral("客户.xls"));
     const QString exported = w.path(QStringLiteral("结果.xlsx"));
 
-    w.importFrom(imported);  // whether the file reads or not, the name is kept
+    w.importFrom(imported); // whether the file reads or not, the name is kept
     w.exportTo(exported);
-    w.chooser.willCancel();  // a cancel keeps the name
+    w.chooser.willCancel(); // a cancel keeps the name
     w.console.onExportClicked();
     w.chooser.willCancel();
     w.console.onImportClicked();

@@ -1,8 +1,7 @@
-#include "workbook_console.h"
-
 #include "console/view/box_titles.h"
 #include "platform/desktop/message_boxes.h"
 #include "platform/spreadsheet/workbook_file.h"
+#include "workbook_console.h"
 
 #include <QDir>
 #include <QFile>
@@ -174,8 +173,9 @@ TEST(WorkbookExport, ASaveThatSucceedsReplacesTheExistingFile)
 {
     WorkbookConsole w;
     const QString file = w.path(QStringLiteral("old.xls"));
-    ASSERT_EQ(writeWorkbookFixture(file, {row("旧", "旧", "旧", "旧"), row("旧", "", "", ""), row("旧", "", "", "")}),
-              QString());
+    ASSERT_EQ(
+        writeWorkbookFixture(file, {row("旧", "旧", "旧", "旧"), row("旧", "", "", ""), row("旧", "", "", "")}),
+        QString());
     w.setDataRows({row("新", "1", "", "")});
     w.exportTo(file);
     expectSuccess(w);
@@ -187,7 +187,8 @@ TEST(WorkbookExport, AFailedSaveSaysSoAndOpensNothing)
     WorkbookConsole w;
     w.setDataRows({row("张三", "1", "", "")});
     QDir(w.dir.path()).mkdir(QStringLiteral("a folder.xls"));
-    for (const QString& target : {w.path(QStringLiteral("missing/out.xls")), w.path(QStringLiteral("a folder.xls"))}) {
+    for (const QString& target :
+         {w.path(QStringLiteral("missing/out.xls")), w.path(QStringLiteral("a folder.xls"))}) {
         w.boxes().clear();
         w.exportTo(target);
         expectFailureBox(w);

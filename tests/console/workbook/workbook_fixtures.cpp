@@ -65,8 +65,8 @@ QString writeWorkbookFixture(const QString& path, const SheetRows& rows, const S
     if (!second.isEmpty())
         sheets.append(toJson(second));
     QString error;
-    runTool({QStringLiteral("write"), path}, QJsonDocument(QJsonObject{{QStringLiteral("sheets"), sheets}}).toJson(),
-            error);
+    runTool({QStringLiteral("write"), path},
+            QJsonDocument(QJsonObject{{QStringLiteral("sheets"), sheets}}).toJson(), error);
     return error;
 }
 

@@ -20,8 +20,8 @@ QString numberCell(const QString& digits);
 QString writeWorkbookFixture(const QString& path, const SheetRows& rows, const SheetRows& second = {});
 
 struct SheetCell {
-    QString text;  // empty for an empty cell
-    QString kind;  // "text", "number" or "empty"
+    QString text; // empty for an empty cell
+    QString kind; // "text", "number" or "empty"
     QString format;
 };
 

@@ -1,8 +1,8 @@
-#include "workbook_console.h"
+#include "console/workbook/workbook_import.h"
 
 #include "console/view/box_titles.h"
-#include "console/workbook/workbook_import.h"
 #include "platform/desktop/message_boxes.h"
+#include "workbook_console.h"
 
 #include <QFile>
 #include <QSet>
@@ -54,29 +54,37 @@ TEST_P(ImportRowRule, BuildsTheTableFromSheetOne)
     expectCompletedWith(w, c.expected);
 }
 
-const SheetRows kHeadersThenTwo{row("名称", "联系方式", "跟进记录", "状态"), row("张三", "13800138000", "占线", ">>>"),
-                                row("李四", "0138", "", "×")};
+const SheetRows kHeadersThenTwo{row("名称", "联系方式", "跟进记录", "状态"),
+                                row("张三", "13800138000", "占线", ">>>"), row("李四", "0138", "", "×")};
 
 INSTANTIATE_TEST_SUITE_P(
     Sheets, ImportRowRule,
     ::testing::Values(
         RowRuleCase{"ThreeRowsThenNothing", "three.xlsx", kHeadersThenTwo, kHeadersThenTwo},
-        RowRuleCase{"ThreeRowsThenABlankRow", "three.xls", kHeadersThenTwo + SheetRows{{N, N, N, N}, row("x", "", "", "")},
-                    kHeadersThenTwo},
-        RowRuleCase{"ABlankRowInTheMiddleEndsTheImport", "gap.xlsx",
+        RowRuleCase{"ThreeRowsThenABlankRow", "three.xls",
+                    kHeadersThenTwo + SheetRows{{N, N, N, N}, row("x", "", "", "")}, kHeadersThenTwo},
+        RowRuleCase{"ABlankRowInTheMiddleEndsTheImport",
+                    "gap.xlsx",
                     {row("张三", "1", "", ""), row("李四", "2", "", ""), {}, row("王五", "3", "", "")},
                     {row("张三", "1", "", ""), row("李四", "2", "", "")}},
-        RowRuleCase{"ARowBeginsAtItsFirstNonBlankCell", "column-b.xls",
+        RowRuleCase{"ARowBeginsAtItsFirstNonBlankCell",
+                    "column-b.xls",
                     {{N, numberCell(QStringLiteral("13800138000")), s("占线"), s("回访")},
                      {s("  "), s("139"), N, N},
                      {N, N, N, s("状态")}},
                     {row("", "13800138000", "占线", "回访"), row("", "139", "", ""), row("", "", "", "状态")}},
-        RowRuleCase{"OnceBegunCellsKeepTheirSpaces", "spaces.xlsx", {{s("张三"), s("  李 "), s(" "), s("\u3000")}},
+        RowRuleCase{"OnceBegunCellsKeepTheirSpaces",
+                    "spaces.xlsx",
+                    {{s("张三"), s("  李 "), s(" "), s("\u3000")}},
                     {row("张三", "  李 ", " ", "\u3000")}},
-        RowRuleCase{"ARowOfSpacesEndsTheImport", "spaces-only.xls",
-                    {row("张三", "1", "", ""), {s(" "), s("\u3000\u3000"), s(" \u3000 "), N}, row("李四", "2", "", "")},
-                    {row("张三", "1", "", "")}},
-        RowRuleCase{"ATabIsContent", "tab.xlsx", {{s("\t"), N, N, N}, row("王五", "", "", "")},
+        RowRuleCase{
+            "ARowOfSpacesEndsTheImport",
+            "spaces-only.xls",
+            {row("张三", "1", "", ""), {s(" "), s("\u3000\u3000"), s(" \u3000 "), N}, row("李四", "2", "", "")},
+            {row("张三", "1", "", "")}},
+        RowRuleCase{"ATabIsContent",
+                    "tab.xlsx",
+                    {{s("\t"), N, N, N}, row("王五", "", "", "")},
                     {row("\t", "", "", ""), row("王五", "", "", "")}},
         RowRuleCase{"AnEmptySheetGivesAnEmptyTable", "empty.xls", {}, {}}),
     [](const ::testing::TestParamInfo<RowRuleCase>& info) { return std::string(info.param.name); });

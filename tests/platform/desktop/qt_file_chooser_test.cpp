@@ -1,8 +1,8 @@
 // The workbook file dialog as the operator meets it: Qt's dialog, driven
 // through its widgets.
-#include "console/workbook/workbook_file_dialog.h"
 #include "platform/desktop/qt_file_chooser.h"
 
+#include "console/workbook/workbook_file_dialog.h"
 #include "tests/support/event_loop.h"
 
 #include <QAbstractItemView>
@@ -154,7 +154,8 @@ TEST_F(QtFileChooserTest, SaveAppendsTheDefaultExtension)
         nameEdit(dialog)->setText(QStringLiteral("名单"));
         pressAccept(dialog);
     });
-    EXPECT_EQ(chooser.chooseFile(request(FileChooser::Mode::Save)), std::optional<QString>(path(QStringLiteral("名单.xls"))));
+    EXPECT_EQ(chooser.chooseFile(request(FileChooser::Mode::Save)),
+              std::optional<QString>(path(QStringLiteral("名单.xls"))));
 }
 
 TEST_F(QtFileChooserTest, SaveOverAnExistingFileOnlyOnceTheOperatorAgrees)

@@ -36,7 +36,8 @@ public:
     {
         const xcb_setup_t* s = xcb_get_setup(m_c);
         const int n = s->max_keycode - s->min_keycode + 1;
-        auto* r = xcb_get_keyboard_mapping_reply(m_c, xcb_get_keyboard_mapping(m_c, s->min_keycode, quint8(n)), nullptr);
+        auto* r =
+            xcb_get_keyboard_mapping_reply(m_c, xcb_get_keyboard_mapping(m_c, s->min_keycode, quint8(n)), nullptr);
         const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(r);
         quint8 code = 0;
         for (int i = 0; i < n * r->keysyms_per_keycode && !code; ++i)

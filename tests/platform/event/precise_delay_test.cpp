@@ -23,15 +23,15 @@ TEST(PreciseDelayDueTime, FollowsTheUnitTable)
         qint64 due;
     };
     const Case cases[] = {
-        {1000, 0, -10'000'000},       // one second in milliseconds
-        {2, 1, -20'000'000},          // seconds
-        {1, 2, -600'000'000},         // a minute
-        {1, 3, -36'000'000'000},      // an hour
-        {5, 7, -350'000},             // any other unit is itself the multiplier: 35 ms
-        {3, -4, 120'000},             // a negative multiplier makes a past time
+        {1000, 0, -10'000'000},  // one second in milliseconds
+        {2, 1, -20'000'000},     // seconds
+        {1, 2, -600'000'000},    // a minute
+        {1, 3, -36'000'000'000}, // an hour
+        {5, 7, -350'000},        // any other unit is itself the multiplier: 35 ms
+        {3, -4, 120'000},        // a negative multiplier makes a past time
         {0, 0, 0},
         {-100, 0, 1'000'000},
-        {-10, -5, -500'000},          // two negatives make a wait of 50 ms
+        {-10, -5, -500'000},                            // two negatives make a wait of 50 ms
         {2'000'000'000, 3, -9'200'000'000'000'000'000}, // beyond the range: the longest wait
     };
     for (const Case& c : cases)

@@ -83,8 +83,8 @@ private:
                 break;
             sockaddr_in local{};
             local.sin_family = AF_INET;
-            local.sin_addr.s_addr = htonl((127u << 24) | (quint32(net) << 16) | (quint32(1 + i / 250) << 8)
-                                          | quint32(1 + i % 250));
+            local.sin_addr.s_addr =
+                htonl((127u << 24) | (quint32(net) << 16) | (quint32(1 + i / 250) << 8) | quint32(1 + i % 250));
             sockaddr_in server{};
             server.sin_family = AF_INET;
             server.sin_port = htons(port);

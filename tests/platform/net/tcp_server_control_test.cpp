@@ -23,12 +23,15 @@ struct Recorder {
 
     explicit Recorder(TcpServerControl& s)
     {
-        QObject::connect(&s, &TcpServerControl::clientEntered, &s,
-                         [this, &s] { events.append({QStringLiteral("entered"), s.serverGetClient(), s.serverGetData()}); });
-        QObject::connect(&s, &TcpServerControl::dataArrived, &s,
-                         [this, &s] { events.append({QStringLiteral("data"), s.serverGetClient(), s.serverGetData()}); });
-        QObject::connect(&s, &TcpServerControl::clientLeft, &s,
-                         [this, &s] { events.append({QStringLiteral("left"), s.serverGetClient(), s.serverGetData()}); });
+        QObject::connect(&s, &TcpServerControl::clientEntered, &s, [this, &s] {
+            events.append({QStringLiteral("entered"), s.serverGetClient(), s.serverGetData()});
+        });
+        QObject::connect(&s, &TcpServerControl::dataArrived, &s, [this, &s] {
+            events.append({QStringLiteral("data"), s.serverGetClient(), s.serverGetData()});
+        });
+        QObject::connect(&s, &TcpServerControl::clientLeft, &s, [this, &s] {
+            events.append({QStringLiteral("left"), s.serverGetClient(), s.serverGetData()});
+        });
     }
     qsizetype count(const QString& kind) const
     {

@@ -30,7 +30,7 @@ double cpuSeconds()
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // CPU seconds the process spends while the event loop runs for one second
@@ -75,7 +75,10 @@ protected:
     {
         return QStringLiteral("%1:%2").arg(s->localAddress().toString()).arg(s->localPort());
     }
-    bool listedLast(const QTcpSocket* s) const { return link.hasPhone() && link.phoneClients().last() == address(s); }
+    bool listedLast(const QTcpSocket* s) const
+    {
+        return link.hasPhone() && link.phoneClients().last() == address(s);
+    }
 
     // Dials and tells whether the phone received exactly the number.
     bool dials(QTcpSocket* s)

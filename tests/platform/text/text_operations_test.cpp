@@ -41,7 +41,9 @@ TEST(TextFind, WalksWholeCharacters)
         {"\xD5\x7C\x7C", "|", 1, false, 3},
         {"\xD5\x7C\x7C", "|", 2, false, 2},
         // A lead byte swallows an ASCII byte after it.
-        {"a\xB0" "b", "b", 1, false, -1},
+        {"a\xB0"
+         "b",
+         "b", 1, false, -1},
         // Only A-Z fold, in any byte of the comparison.
         {"\xC0", "\xE0", 1, true, -1},
         {"\xB0\x41", "\xB0\x61", 1, true, 1},
@@ -64,8 +66,12 @@ TEST(TextFindLast, GivesTheLastCharacterAlignedMatch)
 {
     const std::vector<FindCase> cases = {
         {"|a|b|", "|", 0, false, 5},
-        {"\xD5\x7C" "a", "|", 0, false, -1},
-        {"\xD5\x7C\x7C" "a", "|", 0, false, 3},
+        {"\xD5\x7C"
+         "a",
+         "|", 0, false, -1},
+        {"\xD5\x7C\x7C"
+         "a",
+         "|", 0, false, 3},
         {"aXbx", "x", 0, false, 4},
         {"aXb", "x", 0, true, 2},
         {"aXb", "x", 0, false, -1},
@@ -99,7 +105,9 @@ TEST(TextSpaces, AreTheAsciiAndTheFullWidthSpaceOnCharacterStarts)
 {
     const std::vector<std::pair<const char*, const char*>> trims = {
         {" a ", "a"},
-        {"\xA1\xA1" "a b\xA1\xA1 ", "a b"},
+        {"\xA1\xA1"
+         "a b\xA1\xA1 ",
+         "a b"},
         {"\ta \r\n", "\ta \r\n"},
         {"   ", ""},
         {"", ""},
@@ -113,7 +121,9 @@ TEST(TextSpaces, AreTheAsciiAndTheFullWidthSpaceOnCharacterStarts)
         SCOPED_TRACE(in);
         EXPECT_EQ(textTrim(Text(in)), Text(out));
     }
-    EXPECT_EQ(textRemoveSpaces(Text(" a b\xA1\xA1" "c\t")), Text("abc\t"));
+    EXPECT_EQ(textRemoveSpaces(Text(" a b\xA1\xA1"
+                                    "c\t")),
+              Text("abc\t"));
     EXPECT_EQ(textRemoveSpaces(Text("\xB0\x20x \xB0\xA1\xA1\xA1")), Text("\xB0\x20x\xB0\xA1"));
     EXPECT_EQ(textRemoveSpaces(Text("\xA1\xA1 ")), Text());
 }
@@ -172,15 +182,42 @@ TEST(ToNumber, ReadsTheNumberATextBeginsWith)
 {
     const double inf = HUGE_VAL;
     const std::vector<NumberCase> cases = {
-        {"0", 0}, {"89", 89}, {"119.9", 119.9}, {"-3", -3}, {"+4", 4}, {"  35", 35}, {"\t\r\n\v\f7", 7},
-        {"5.", 5}, {".5", 0.5}, {".", 0}, {"-", 0}, {"", 0}, {"abc", 0}, {"1,5", 1}, {"3\xBA\xF4", 3},
-        {"1e3", 1000}, {"1E3", 1000}, {"1d3", 1000}, {"1D-2", 0.01}, {"2e+2", 200}, {"1e", 1}, {"1e+", 1},
-        {"1ex", 1}, {"0x10", 0}, {"inf", 0}, {"nan", 0}, {"1e400", inf}, {"-1e400", -inf}, {"1e-400", 0},
+        {"0", 0},
+        {"89", 89},
+        {"119.9", 119.9},
+        {"-3", -3},
+        {"+4", 4},
+        {"  35", 35},
+        {"\t\r\n\v\f7", 7},
+        {"5.", 5},
+        {".5", 0.5},
+        {".", 0},
+        {"-", 0},
+        {"", 0},
+        {"abc", 0},
+        {"1,5", 1},
+        {"3\xBA\xF4", 3},
+        {"1e3", 1000},
+        {"1E3", 1000},
+        {"1d3", 1000},
+        {"1D-2", 0.01},
+        {"2e+2", 200},
+        {"1e", 1},
+        {"1e+", 1},
+        {"1ex", 1},
+        {"0x10", 0},
+        {"inf", 0},
+        {"nan", 0},
+        {"1e400", inf},
+        {"-1e400", -inf},
+        {"1e-400", 0},
         // Full-width digits, sign, point and space read as ASCII ones.
         {"\xA3\xB1\xA3\xB2\xA3\xB0", 120},
         {"\xA3\xAD\xA3\xB5", -5},
         {"\xA3\xB1\xA3\xAE\xA3\xB5", 1.5},
-        {"\xA1\xA1\xA1\xA1" "42", 42},
+        {"\xA1\xA1\xA1\xA1"
+         "42",
+         42},
         {"\xA3\xB1\xA3\xC5\xA3\xB2", 100},
         // A3 B1 is "1" only on a character start.
         {"\xB0\xA3\xB1", 0},

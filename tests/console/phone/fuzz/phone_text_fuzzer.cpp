@@ -9,10 +9,9 @@
 #include "platform/text/text_edit.h"
 #include "platform/text/text_search.h"
 
-#include <fuzzer/FuzzedDataProvider.h>
-
 #include <cmath>
 #include <cstdlib>
+#include <fuzzer/FuzzedDataProvider.h>
 
 using namespace quorvel;
 
@@ -47,12 +46,13 @@ void fuzzDispatcher(const QByteArray& first, const QByteArray& second)
     CountingBoxes boxes;
     PhoneMessageDispatcher* dispatcher = nullptr;
     bool fed = false;
-    CallStats stats([] { return QDate(2019, 10, 8); }, boxes, [&] {
-        if (!fed) {
-            fed = true;
-            dispatcher->onPhoneData(second);
-        }
-    });
+    CallStats stats([] { return QDate(2019, 10, 8); }, boxes,
+                    [&] {
+                        if (!fed) {
+                            fed = true;
+                            dispatcher->onPhoneData(second);
+                        }
+                    });
     int resumes = 0;
     PhoneMessageDispatcher d(stats, [&] { ++resumes; });
     dispatcher = &d;

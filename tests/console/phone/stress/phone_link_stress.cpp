@@ -8,9 +8,9 @@
 #include "console/phone/phone_link.h"
 #include "console/phone/phone_message_dispatcher.h"
 #include "platform/net/tcp_server_control.h"
-#include "tests/support/fakes.h"
 #include "tests/console/phone/flooding_peer.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/fakes.h"
 
 #include <QCoreApplication>
 
@@ -36,14 +36,15 @@ bool recordFlood(int blocks)
     bool lastSent = false;
     FloodingPeer flood(server.serverPort());
     PhoneMessageDispatcher* dispatcher = nullptr;
-    CallStats stats([] { return QDate(2019, 10, 8); }, boxes, [&] {
-        peak = std::max(peak, dispatcher->waitingBytes());
-        if (delivered == floodBytes && !lastSent) {
-            lastSent = true;
-            flood.sendLast(QByteArray("\xBB\xD6\xB8\xB4")); // 恢复
-        }
-        QCoreApplication::processEvents();
-    });
+    CallStats stats([] { return QDate(2019, 10, 8); }, boxes,
+                    [&] {
+                        peak = std::max(peak, dispatcher->waitingBytes());
+                        if (delivered == floodBytes && !lastSent) {
+                            lastSent = true;
+                            flood.sendLast(QByteArray("\xBB\xD6\xB8\xB4")); // 恢复
+                        }
+                        QCoreApplication::processEvents();
+                    });
     qint32 countedAtResume = -1;
     PhoneMessageDispatcher messages(stats, [&] { countedAtResume = stats.totalDialled(); });
     dispatcher = &messages;

@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     xls::CfbReader reader(file, limits);
     if (!reader.open())
         return 0;
-    for (const QString& name : {QStringLiteral("Workbook"), QStringLiteral("Book"), QStringLiteral("EncryptionInfo"),
-                                QStringLiteral("\u0005SummaryInformation")}) {
+    for (const QString& name : {QStringLiteral("Workbook"), QStringLiteral("Book"),
+                                QStringLiteral("EncryptionInfo"), QStringLiteral("\u0005SummaryInformation")}) {
         QByteArray stream;
         if (reader.hasStream(name))
             reader.readStream(name, &stream);

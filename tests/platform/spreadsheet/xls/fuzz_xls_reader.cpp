@@ -18,11 +18,14 @@ void readAll(const QByteArray& file)
     ReadLimits limits;
     limits.maxPartBytes = 64 * 1024 * 1024;
     qint64 texts = 0;
-    xls::readFirstSheetFromBytes(file, 4, [&](const QStringList& cells) {
-        for (const QString& cell : cells)
-            texts += cell.size();
-        return true;
-    }, limits);
+    xls::readFirstSheetFromBytes(
+        file, 4,
+        [&](const QStringList& cells) {
+            for (const QString& cell : cells)
+                texts += cell.size();
+            return true;
+        },
+        limits);
 }
 
 } // namespace

@@ -15,7 +15,8 @@ namespace {
 
 IoResult readBytes(const QByteArray& bytes, const ReadLimits& limits = {})
 {
-    return xls::readFirstSheetFromBytes(bytes, 4, [](const QStringList&) { return true; }, limits);
+    return xls::readFirstSheetFromBytes(
+        bytes, 4, [](const QStringList&) { return true; }, limits);
 }
 
 QByteArray smallWorkbook(int rows = 40)
@@ -40,20 +41,18 @@ class BadFixture : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(BadFixture, EndsInAClearError)
 {
-    const IoResult result = xls::readFirstSheet(fixture(QString::fromLatin1(GetParam().file)), 4,
-                                                [](const QStringList&) { return true; }, ReadLimits{});
+    const IoResult result = xls::readFirstSheet(
+        fixture(QString::fromLatin1(GetParam().file)), 4, [](const QStringList&) { return true; }, ReadLimits{});
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.error.contains(QString::fromUtf16(GetParam().message))) << result.error.toStdString();
     EXPECT_TRUE(result.error.contains(QString::fromLatin1(GetParam().file))) << "names the file";
 }
 
-INSTANTIATE_TEST_SUITE_P(Xls, BadFixture,
-                         ::testing::Values(BadFile{"encrypted.xlsx", u"设有打开密码"},
-                                           BadFile{"filepass.xls", u"设有打开密码"},
-                                           BadFile{"fat_loop.xls", u"扇区链出现循环"},
-                                           BadFile{"truncated.xls", u"已损坏或不完整"},
-                                           BadFile{"random.xls", u"已损坏或不完整"},
-                                           BadFile{"not_a_workbook.doc", u"不是Excel工作簿"}));
+INSTANTIATE_TEST_SUITE_P(
+    Xls, BadFixture,
+    ::testing::Values(BadFile{"encrypted.xlsx", u"设有打开密码"}, BadFile{"filepass.xls", u"设有打开密码"},
+                      BadFile{"fat_loop.xls", u"扇区链出现循环"}, BadFile{"truncated.xls", u"已损坏或不完整"},
+                      BadFile{"random.xls", u"已损坏或不完整"}, BadFile{"not_a_workbook.doc", u"不是Excel工作簿"}));
 
 TEST(XlsHostile, EveryTruncationFailsCleanlyOrReadsAPrefix)
 {
@@ -76,7 +75,7 @@ TEST(XlsHostile, CorruptContainerFieldsGiveErrors)
     };
     const Patch patches[] = {
         {0x30, 0x00FFFFFF, u"扇区编号超出文件范围"}, // directory start
-        {0x2C, 0x7FFFFFFF, u"分配表扇区数无效"},       // FAT sector count
+        {0x2C, 0x7FFFFFFF, u"分配表扇区数无效"},     // FAT sector count
         {0x4C, 0x00ABCDEF, u"分配表扇区编号超出文件范围"},
         {0x1E, 0x0000000F, u"复合文档头无效"}, // sector shift
     };
@@ -157,9 +156,8 @@ TEST(XlsHostile, OldRecordStreamsCutOrBrokenAnywhereFailCleanly)
         const QByteArray whole = fileBytes(fixture(QString::fromLatin1(name)));
         ASSERT_FALSE(whole.isEmpty()) << name;
         const auto rowsOf = [](const QByteArray& bytes) {
-            return collectRows([&](const RowSink& sink) {
-                return xls::readFirstSheetFromBytes(bytes, 4, sink, ReadLimits{});
-            });
+            return collectRows(
+                [&](const RowSink& sink) { return xls::readFirstSheetFromBytes(bytes, 4, sink, ReadLimits{}); });
         };
         const ReadOutcome full = rowsOf(whole);
         ASSERT_TRUE(full.result.ok) << name;
@@ -171,7 +169,8 @@ TEST(XlsHostile, OldRecordStreamsCutOrBrokenAnywhereFailCleanly)
             if (cut.result.ok)
                 ASSERT_EQ(cut.rows, full.rows) << name << " cut to " << size;
             else
-                ASSERT_TRUE(cut.result.error.contains(QStringLiteral("已损坏或不完整"))) << cut.result.error.toStdString();
+                ASSERT_TRUE(cut.result.error.contains(QStringLiteral("已损坏或不完整")))
+                    << cut.result.error.toStdString();
         }
         // Every record's length made 0 (its fields missing, what follows
         // read as records) and 0xFFFF (running past the end).
@@ -221,8 +220,9 @@ TEST(XlsHostile, OldRecordStreamsThatHoldNoWorksheetOrAreEncrypted)
 
     // A workspace without a worksheet reads as an empty sheet.
     int rows = 0;
-    EXPECT_TRUE(xls::readFirstSheetFromBytes(bof(0x0409, 0x0100) + bof(0x0409, 0x0020) + eof + eof, 4,
-                                             [&](const QStringList&) { return ++rows > 0; }, ReadLimits{})
+    EXPECT_TRUE(xls::readFirstSheetFromBytes(
+                    bof(0x0409, 0x0100) + bof(0x0409, 0x0020) + eof + eof, 4,
+                    [&](const QStringList&) { return ++rows > 0; }, ReadLimits{})
                     .ok);
     EXPECT_EQ(rows, 0);
 }

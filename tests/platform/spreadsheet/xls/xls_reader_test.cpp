@@ -30,10 +30,12 @@ struct Expected {
     QList<QStringList> rows;
 };
 
-const QList<QStringList> kOldSheet = {
-    row({u"Name", u"Value", u"Note", u""}),        row({u"Café Müller", u"3.25", u"42", u""}),
-    row({u"TRUE", u"#DIV/0!", u"7.5", u""}),       row({u"ok text", u"2024-01-15", u"naïve", u""}),
-    row({u"", u"", u"", u""}),                     row({u"after blank", u"", u"0", u""})};
+const QList<QStringList> kOldSheet = {row({u"Name", u"Value", u"Note", u""}),
+                                      row({u"Café Müller", u"3.25", u"42", u""}),
+                                      row({u"TRUE", u"#DIV/0!", u"7.5", u""}),
+                                      row({u"ok text", u"2024-01-15", u"naïve", u""}),
+                                      row({u"", u"", u"", u""}),
+                                      row({u"after blank", u"", u"0", u""})};
 
 class FixtureRows : public ::testing::TestWithParam<Expected> {};
 
@@ -53,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         // xlwt: numbers, leading zeros, Chinese, booleans, errors, dates, a
         // blank row, a row from column b, spaces, a tab; column e is not read.
         Expected{"values.xls",
-                 {row({u"名称", u"联系方式", u"跟进记录", u"状态"}), row({u"张三", u"13800138000", u"0138001", u">>>"}),
-                  row({u"TRUE", u"FALSE", u"#DIV/0!", u"#N/A"}),
+                 {row({u"名称", u"联系方式", u"跟进记录", u"状态"}),
+                  row({u"张三", u"13800138000", u"0138001", u">>>"}), row({u"TRUE", u"FALSE", u"#DIV/0!", u"#N/A"}),
                   row({u"2024-01-15", u"2024-01-15 13:45:30", u"3.5", u"-0.25"}), row({u"", u"", u"", u""}),
                   row({u"", u"12345", u"", u""}), row({u"   ", u"\u3000", u"", u""}), row({u"\t", u"", u"", u""})}},
         // Cached formula results, RK forms, MULRK, LABEL, RSTRING, blanks,
@@ -66,9 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
                   row({u"1E+20", u"0.3", u"#NULL!", u"#NUM!"}), row({u"#VALUE!", u"", u"", u""})}},
         // LibreOffice's writer, with the formula results it computed.
         Expected{"libreoffice.xls",
-                 {row({u"名称", u"13800138000", u"0138001", u"3"}), row({u"abcd", u"TRUE", u"#DIV/0!", u"2024-01-15"}),
-                  row({u"", u"0.1", u"名称x", u"   "}), row({u"", u"", u"", u""}),
-                  row({u"", u"2", u"FALSE", u"#N/A"})}},
+                 {row({u"名称", u"13800138000", u"0138001", u"3"}),
+                  row({u"abcd", u"TRUE", u"#DIV/0!", u"2024-01-15"}), row({u"", u"0.1", u"名称x", u"   "}),
+                  row({u"", u"", u"", u""}), row({u"", u"2", u"FALSE", u"#N/A"})}},
         // Formatting runs and phonetic data are skipped, also across CONTINUE.
         Expected{"rich_text.xls", {row({u"粗体 plain red", u"no runs", u"after", u""})}},
         Expected{"sst_continue.xls",
@@ -83,12 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Excel 2.x-4.0 record streams: texts in code page 1252, a number,
         // an integer, a truth value, an error, formulas with a cached number
         // and a cached text, a date, a row of blank cells only.
-        Expected{"biff2.xls", kOldSheet},
-        Expected{"biff3.xls", kOldSheet},
-        Expected{"biff4.xls", kOldSheet},
+        Expected{"biff2.xls", kOldSheet}, Expected{"biff3.xls", kOldSheet}, Expected{"biff4.xls", kOldSheet},
         // A workspace of two sheets gives the first.
-        Expected{"biff4_workbook.xls", kOldSheet},
-        Expected{"biff4_in_cfb.xls", kOldSheet},
+        Expected{"biff4_workbook.xls", kOldSheet}, Expected{"biff4_in_cfb.xls", kOldSheet},
         // Every text ends in a letter the code page 1258 converter holds back.
         Expected{"biff5_cp1258.xls",
                  {row({u"Format", u"Value", u"m/d/yyyy", u""}), row({u"Hà Nam", u"Đà Lat", u"x", u""})}},
@@ -132,10 +131,13 @@ TEST(XlsReader, HandsRowsOutBeforeTheSheetEnds)
     ASSERT_FALSE(bytes.isEmpty());
     bytes.chop(4); // the EOF record
     QList<QStringList> rows;
-    const IoResult result = xls::readFirstSheetFromBytes(bytes, 4, [&](const QStringList& cells) {
-        rows.append(cells);
-        return true;
-    }, ReadLimits{});
+    const IoResult result = xls::readFirstSheetFromBytes(
+        bytes, 4,
+        [&](const QStringList& cells) {
+            rows.append(cells);
+            return true;
+        },
+        ReadLimits{});
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.error.contains(QStringLiteral("已损坏或不完整"))) << result.error.toStdString();
     ASSERT_EQ(rows.size(), 5);
@@ -145,9 +147,8 @@ TEST(XlsReader, HandsRowsOutBeforeTheSheetEnds)
 TEST(XlsReader, StopsAsSoonAsTheSinkSaysSo)
 {
     int calls = 0;
-    const IoResult result = readFirstSheet(fixture(QStringLiteral("values.xls")), 4, [&](const QStringList&) {
-        return ++calls < 3;
-    });
+    const IoResult result =
+        readFirstSheet(fixture(QStringLiteral("values.xls")), 4, [&](const QStringList&) { return ++calls < 3; });
     EXPECT_TRUE(result.ok);
     EXPECT_EQ(calls, 3);
 }
@@ -188,7 +189,7 @@ TEST(XlsReader, FacadeChoosesTheReaderByContentNotName)
 {
     // A Compound File named .xlsx is a password-protected package.
     const IoResult encrypted = quorvel::spreadsheet::readFirstSheet(fixture(QStringLiteral("encrypted.xlsx")), 4,
-                                                                   [](const QStringList&) { return true; });
+                                                                    [](const QStringList&) { return true; });
     EXPECT_FALSE(encrypted.ok);
     EXPECT_TRUE(encrypted.error.contains(QStringLiteral("密码"))) << encrypted.error.toStdString();
 
@@ -203,9 +204,8 @@ TEST(XlsReader, FacadeChoosesTheReaderByContentNotName)
     const QString renamed = dir.filePath(QStringLiteral("customers.dat"));
     ASSERT_TRUE(QFile::copy(fixture(QStringLiteral("biff2.xls")), renamed));
     EXPECT_EQ(sniffFormat(renamed), WorkbookFormat::Xls);
-    const ReadOutcome old = collectRows([&](const RowSink& sink) {
-        return quorvel::spreadsheet::readFirstSheet(renamed, 4, sink);
-    });
+    const ReadOutcome old =
+        collectRows([&](const RowSink& sink) { return quorvel::spreadsheet::readFirstSheet(renamed, 4, sink); });
     ASSERT_TRUE(old.result.ok) << old.result.error.toStdString();
     EXPECT_EQ(old.rows, kOldSheet);
 }

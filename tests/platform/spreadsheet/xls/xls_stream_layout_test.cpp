@@ -111,7 +111,8 @@ TEST_F(StreamLayout, ExtSstBucketsStartAtTheirStrings)
         const QString& expected = strings[b * perBucket];
         ASSERT_EQ(u16(start), expected.size()) << b;
         const bool wide = m_stream[start + 2] & 1;
-        const qsizetype inRecord = std::min<qsizetype>(expected.size(), (record + 4 + m_records[record].size - start - 3) / (wide ? 2 : 1));
+        const qsizetype inRecord = std::min<qsizetype>(
+            expected.size(), (record + 4 + m_records[record].size - start - 3) / (wide ? 2 : 1));
         QString head;
         for (qsizetype i = 0; i < inRecord; ++i)
             head.append(wide ? QChar(u16(start + 3 + 2 * i)) : QChar(char16_t(quint8(m_stream[start + 3 + i]))));
@@ -123,7 +124,8 @@ TEST_F(StreamLayout, NoRecordIsLongerThanBiffAllows)
 {
     for (const Record& r : m_records)
         ASSERT_LE(r.size, 8224);
-    EXPECT_GT(std::count_if(m_records.cbegin(), m_records.cend(), [](const Record& r) { return r.id == 0x003C; }), 5);
+    EXPECT_GT(std::count_if(m_records.cbegin(), m_records.cend(), [](const Record& r) { return r.id == 0x003C; }),
+              5);
 }
 
 } // namespace

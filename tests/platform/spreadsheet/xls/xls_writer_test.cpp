@@ -32,9 +32,9 @@ CellSource sourceOf(const Table& table)
 QJsonObject xlrdView(const QString& path)
 {
     int exitCode = 0;
-    const QByteArray json = runCommand(QStringLiteral("/usr/bin/python3 '%1' '%2'")
-                                           .arg(toolPath(QStringLiteral("xlrd_dump.py")), path),
-                                       &exitCode);
+    const QByteArray json =
+        runCommand(QStringLiteral("/usr/bin/python3 '%1' '%2'").arg(toolPath(QStringLiteral("xlrd_dump.py")), path),
+                   &exitCode);
     EXPECT_EQ(exitCode, 0) << "xlrd could not open " << path.toStdString();
     return QJsonDocument::fromJson(json).object();
 }
@@ -185,8 +185,8 @@ TEST_F(XlsWriter, EmptyTablesAndHeaderOnly)
     expectXlrdSees(empty, {});
     EXPECT_TRUE(readBack(empty).isEmpty());
 
-    const Table header = {{QStringLiteral("名称"), QStringLiteral("联系方式"), QStringLiteral("跟进记录"),
-                           QStringLiteral("状态")}};
+    const Table header = {
+        {QStringLiteral("名称"), QStringLiteral("联系方式"), QStringLiteral("跟进记录"), QStringLiteral("状态")}};
     const QString one = path("header.xls");
     ASSERT_TRUE(writeWorkbook(one, 1, 4, sourceOf(header)).ok);
     expectXlrdSees(one, header);
@@ -207,12 +207,12 @@ TEST_F(XlsWriter, RefusesWhatAnXlsSheetCannotHold)
     const IoResult wide = xls::writeWorkbook(path("wide.xls"), 1, 257, [](int, int) { return QString(); });
     EXPECT_FALSE(wide.ok);
     EXPECT_TRUE(wide.error.contains(QStringLiteral("256"))) << wide.error.toStdString();
-    const IoResult tall = xls::writeWorkbook(path("tall.xls"), kXlsMaxRows + 1, 4, [](int, int) { return QString(); });
+    const IoResult tall =
+        xls::writeWorkbook(path("tall.xls"), kXlsMaxRows + 1, 4, [](int, int) { return QString(); });
     EXPECT_FALSE(tall.ok);
     const QString huge(32768, QLatin1Char('z'));
-    const IoResult longCell = writeWorkbook(path("long.xls"), 2, 4, [&](int r, int c) {
-        return r == 1 && c == 2 ? huge : QString();
-    });
+    const IoResult longCell =
+        writeWorkbook(path("long.xls"), 2, 4, [&](int r, int c) { return r == 1 && c == 2 ? huge : QString(); });
     EXPECT_FALSE(longCell.ok);
     EXPECT_TRUE(longCell.error.contains(QStringLiteral("第2行第3列"))) << longCell.error.toStdString();
     EXPECT_FALSE(QFile::exists(path("long.xls"))) << "a refused save leaves no file";

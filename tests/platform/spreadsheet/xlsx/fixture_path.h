@@ -10,7 +10,7 @@ namespace quorvel::spreadsheet::testing {
 inline QString fixturePath(const char* name)
 {
     return QString::fromLocal8Bit(std::getenv("QUORVEL_BINARY_DIR"))
-        + QStringLiteral("/tests/platform/spreadsheet/xlsx/fixtures/") + QString::fromUtf8(name);
+           + QStringLiteral("/tests/platform/spreadsheet/xlsx/fixtures/") + QString::fromUtf8(name);
 }
 
 } // namespace quorvel::spreadsheet::testing

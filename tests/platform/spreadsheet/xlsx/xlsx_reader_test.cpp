@@ -1,5 +1,4 @@
 #include "fixture_path.h"
-
 #include "platform/spreadsheet/workbook_file.h"
 #include "platform/spreadsheet/xlsx/xlsx_workbook.h"
 
@@ -25,17 +24,20 @@ struct Reading {
 Reading readAll(const QString& path, bool stopAtBlankRow = false, const ReadLimits& limits = {})
 {
     Reading reading;
-    reading.result = readFirstSheet(path, kColumns, [&](const QStringList& cells) {
-        EXPECT_EQ(cells.size(), kColumns);
-        const QString joined = cells.join(QString()).remove(QLatin1Char(' ')).remove(QChar(0x3000));
-        if (stopAtBlankRow && joined.isEmpty())
-            return false;
-        std::vector<std::string> row;
-        for (const QString& cell : cells)
-            row.push_back(cell.toStdString());
-        reading.rows.push_back(row);
-        return true;
-    }, limits);
+    reading.result = readFirstSheet(
+        path, kColumns,
+        [&](const QStringList& cells) {
+            EXPECT_EQ(cells.size(), kColumns);
+            const QString joined = cells.join(QString()).remove(QLatin1Char(' ')).remove(QChar(0x3000));
+            if (stopAtBlankRow && joined.isEmpty())
+                return false;
+            std::vector<std::string> row;
+            for (const QString& cell : cells)
+                row.push_back(cell.toStdString());
+            reading.rows.push_back(row);
+            return true;
+        },
+        limits);
     return reading;
 }
 
@@ -118,12 +120,14 @@ TEST(XlsxReader, ReadsTheSamePackageFromMemory)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray data = file.readAll();
     Rows rows;
-    const IoResult result = xlsx::readFirstSheetFromMemory(data, kColumns, [&](const QStringList& cells) {
-        rows.push_back({});
-        for (const QString& cell : cells)
-            rows.back().push_back(cell.toStdString());
-        return true;
-    }, {});
+    const IoResult result = xlsx::readFirstSheetFromMemory(data, kColumns,
+                                                           [&](const QStringList& cells) {
+                                                               rows.push_back({});
+                                                               for (const QString& cell : cells)
+                                                                   rows.back().push_back(cell.toStdString());
+                                                               return true;
+                                                           },
+                                                           {});
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     EXPECT_EQ(rows, readAll(fixturePath("good/crafted.xlsx")).rows);
 }

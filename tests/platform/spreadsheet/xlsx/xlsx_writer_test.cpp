@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonObject>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -17,13 +17,34 @@ namespace {
 constexpr int kColumns = 4;
 
 const QStringList kTexts = {
-    QStringLiteral("名称"), QStringLiteral("联系方式"), QStringLiteral("跟进记录"), QStringLiteral("状态"),
-    QStringLiteral("张三"), QStringLiteral("0013800138000"), QStringLiteral("  spaced  "), QStringLiteral(">>>"),
-    QString(), QStringLiteral("13800138000"), QStringLiteral("line\nbreak"), QStringLiteral("×"),
-    QStringLiteral("\t"), QStringLiteral("=SUM(A1:A2)"), QStringLiteral("&<>\"'"), QStringLiteral("1E+20"),
-    QStringLiteral("TRUE"), QStringLiteral("#DIV/0!"), QStringLiteral("😀 emoji"), QString(),
-    QString(), QString(), QString(), QString(),
-    QString(9000, QChar(0x957F)), QStringLiteral("2024-01-05"), QStringLiteral("0.10"), QStringLiteral("\u3000"),
+    QStringLiteral("名称"),
+    QStringLiteral("联系方式"),
+    QStringLiteral("跟进记录"),
+    QStringLiteral("状态"),
+    QStringLiteral("张三"),
+    QStringLiteral("0013800138000"),
+    QStringLiteral("  spaced  "),
+    QStringLiteral(">>>"),
+    QString(),
+    QStringLiteral("13800138000"),
+    QStringLiteral("line\nbreak"),
+    QStringLiteral("×"),
+    QStringLiteral("\t"),
+    QStringLiteral("=SUM(A1:A2)"),
+    QStringLiteral("&<>\"'"),
+    QStringLiteral("1E+20"),
+    QStringLiteral("TRUE"),
+    QStringLiteral("#DIV/0!"),
+    QStringLiteral("😀 emoji"),
+    QString(),
+    QString(),
+    QString(),
+    QString(),
+    QString(),
+    QString(9000, QChar(0x957F)),
+    QStringLiteral("2024-01-05"),
+    QStringLiteral("0.10"),
+    QStringLiteral("\u3000"),
 };
 const int kRows = static_cast<int>(kTexts.size()) / kColumns;
 
@@ -71,8 +92,8 @@ protected:
 
 TEST_F(XlsxWriter, EveryCellIsTextInTheTextFormatForOpenpyxlAndForUs)
 {
-    const IoResult written = writeWorkbook(m_path, kRows, kColumns,
-                                           [](int row, int column) { return textAt(kTexts, row, column); });
+    const IoResult written =
+        writeWorkbook(m_path, kRows, kColumns, [](int row, int column) { return textAt(kTexts, row, column); });
     ASSERT_TRUE(written.ok) << written.error.toStdString();
     EXPECT_EQ(sniffFormat(m_path), WorkbookFormat::Xlsx);
     EXPECT_EQ(readBack(m_path), kTexts);
@@ -113,7 +134,10 @@ TEST_F(XlsxWriter, RefusesWhatAnXlsxSheetCannotHoldAndLeavesTheOldFile)
     EXPECT_TRUE(tooLong.error.contains(QStringLiteral("B2"))) << tooLong.error.toStdString();
 
     QStringList cells;
-    ASSERT_TRUE(readFirstSheet(m_path, 1, [&](const QStringList& row) { cells += row; return true; }).ok);
+    ASSERT_TRUE(readFirstSheet(m_path, 1, [&](const QStringList& row) {
+                    cells += row;
+                    return true;
+                }).ok);
     EXPECT_EQ(cells, QStringList{QStringLiteral("old")});
     EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
