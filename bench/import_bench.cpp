@@ -11,6 +11,7 @@
 // many empty rows; the peak memory is the child's over all three.
 //
 //   bench_import [rows ...]     default: 10000 100000 1000000
+#include "bench/child_run.h"
 #include "console/app/console.h"
 #include "console/app/event_bindings.h"
 #include "console/app/main_window.h"
@@ -137,34 +138,11 @@ struct Figures {
 
 Figures runChild(const std::vector<std::string>& args)
 {
-    int out[2];
-    if (pipe(out) != 0)
-        return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
-        std::vector<char*> argv;
-        for (const std::string& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    std::string text;
-    char buffer[256];
-    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<size_t>(got));
-    close(out[0]);
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    const quorvel::bench::ChildRun run = quorvel::bench::runChild(args);
     Figures figures;
-    figures.maxRssKb = usage.ru_maxrss;
-    figures.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0
-                 && std::sscanf(text.c_str(), "%lf %lld %lf %lf", &figures.seconds, &figures.rows,
+    figures.maxRssKb = run.maxRssKb;
+    figures.ok = run.exitedOk
+                 && std::sscanf(run.output.c_str(), "%lf %lld %lf %lf", &figures.seconds, &figures.rows,
                                 &figures.exportSeconds, &figures.generateSeconds)
                         >= 2;
     return figures;

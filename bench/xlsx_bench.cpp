@@ -2,6 +2,7 @@
 // write_only modes) on the same 100,000-row x 4-column workbook. Each side runs
 // in a child process of its own, so its peak memory (ru_maxrss) is its own;
 // the times are taken inside the children around the work alone.
+#include "bench/child_run.h"
 #include "platform/spreadsheet/workbook_file.h"
 
 #include <QByteArray>
@@ -100,34 +101,10 @@ struct Figures {
 
 Figures runChild(const std::vector<std::string>& args)
 {
-    int out[2];
-    if (pipe(out) != 0)
-        return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
-        std::vector<char*> argv;
-        for (const std::string& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    std::string text;
-    char buffer[256];
-    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<size_t>(got));
-    close(out[0]);
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    const quorvel::bench::ChildRun run = quorvel::bench::runChild(args);
     Figures figures;
-    figures.maxRssKb = usage.ru_maxrss;
-    figures.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0
-                 && std::sscanf(text.c_str(), "%lf %lld", &figures.seconds, &figures.rows) == 2;
+    figures.maxRssKb = run.maxRssKb;
+    figures.ok = run.exitedOk && std::sscanf(run.output.c_str(), "%lf %lld", &figures.seconds, &figures.rows) == 2;
     return figures;
 }
 

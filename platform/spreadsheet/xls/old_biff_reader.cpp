@@ -1,6 +1,7 @@
 #include "platform/spreadsheet/xls/old_biff_reader.h"
 
 #include "platform/spreadsheet/cell_text.h"
+#include "platform/spreadsheet/xls/biff_cell_values.h"
 #include "platform/spreadsheet/xls/xls_errors.h"
 
 #include <QtEndian>
@@ -61,58 +62,11 @@ bool isCellRecord(quint16 id)
     }
 }
 
-quint16 u16At(const char* p)
-{
-    return qFromLittleEndian<quint16>(p);
-}
-
-double doubleAt(const char* p)
-{
-    const quint64 bits = qFromLittleEndian<quint64>(p);
-    double value = 0;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-double rkValue(quint32 rk)
-{
-    double value = 0;
-    if (rk & 0x02) {
-        value = double(qint32(rk) >> 2);
-    } else {
-        const quint64 bits = quint64(rk & 0xFFFFFFFCu) << 32;
-        std::memcpy(&value, &bits, sizeof value);
-    }
-    return (rk & 0x01) ? value / 100 : value;
-}
-
-QString errorText(quint8 code)
-{
-    switch (code) {
-    case 0x00:
-        return QStringLiteral("#NULL!");
-    case 0x07:
-        return QStringLiteral("#DIV/0!");
-    case 0x0F:
-        return QStringLiteral("#VALUE!");
-    case 0x17:
-        return QStringLiteral("#REF!");
-    case 0x1D:
-        return QStringLiteral("#NAME?");
-    case 0x24:
-        return QStringLiteral("#NUM!");
-    case 0x2A:
-        return QStringLiteral("#N/A");
-    default:
-        return QString();
-    }
-}
-
 QString boolOrError(quint8 value, bool isError)
 {
     if (isError)
         return errorText(value);
-    return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    return boolText(value);
 }
 
 // Excel 2.x-4.0 number the formats in the order of their FORMAT records and

@@ -1,6 +1,7 @@
 #include "platform/spreadsheet/xls/xls_sheet_reader.h"
 
 #include "platform/spreadsheet/cell_text.h"
+#include "platform/spreadsheet/xls/biff_cell_values.h"
 #include "platform/spreadsheet/xls/biff_continued_reader.h"
 #include "platform/spreadsheet/xls/biff_records.h"
 #include "platform/spreadsheet/xls/xls_errors.h"
@@ -16,58 +17,6 @@ namespace {
 
 // An .xls sheet has 256 columns; anything past them is not a real cell.
 constexpr int kXlsColumns = 256;
-
-quint16 u16At(const char* p)
-{
-    return qFromLittleEndian<quint16>(p);
-}
-
-double doubleAt(const char* p)
-{
-    const quint64 bits = qFromLittleEndian<quint64>(p);
-    double value = 0;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-double rkValue(quint32 rk)
-{
-    double value = 0;
-    if (rk & 0x02) {
-        value = double(qint32(rk) >> 2);
-    } else {
-        const quint64 bits = quint64(rk & 0xFFFFFFFCu) << 32;
-        std::memcpy(&value, &bits, sizeof value);
-    }
-    return (rk & 0x01) ? value / 100 : value;
-}
-
-QString errorText(quint8 code)
-{
-    switch (code) {
-    case 0x00:
-        return QStringLiteral("#NULL!");
-    case 0x07:
-        return QStringLiteral("#DIV/0!");
-    case 0x0F:
-        return QStringLiteral("#VALUE!");
-    case 0x17:
-        return QStringLiteral("#REF!");
-    case 0x1D:
-        return QStringLiteral("#NAME?");
-    case 0x24:
-        return QStringLiteral("#NUM!");
-    case 0x2A:
-        return QStringLiteral("#N/A");
-    default:
-        return QString();
-    }
-}
-
-QString boolText(quint8 value)
-{
-    return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-}
 
 bool isCellRecord(quint16 id)
 {

@@ -3,6 +3,7 @@
 #include "console/app/console.h"
 #include "console/app/event_bindings.h"
 #include "platform/net/local_addresses.h"
+#include "tests/console/app/window_fixture.h"
 #include "tests/support/fakes.h"
 
 #include <QApplication>
@@ -22,32 +23,7 @@ using namespace quorvel;
 
 namespace {
 
-// The real window and console, started as the program starts them, with
-// the desktop pieces faked.
-class MainWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        window.setCustomerTable(console.table());
-        bindEvents(window, console);
-        console.start(0);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-
-    template <typename W = QWidget>
-    W* control(const char* name) const
-    {
-        auto* w = window.findChild<W*>(QString::fromUtf8(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-
-    MainWindow window;
-    test::FakeServices fakes;
-    Console console{window, ConsoleServices{fakes.clock, fakes.hotkeys, fakes.clipboard, fakes.boxes, fakes.chooser,
-                                            fakes.opener}};
-};
+using MainWindowTest = test::WindowFixture;
 
 // The window's controls, one row each as the control table lists them:
 // the widget class, the geometry, the caption (nullptr where the control

@@ -9,6 +9,7 @@
 #include "platform/desktop/qt_chinese_translation.h"
 #include "platform/desktop/qt_file_chooser.h"
 #include "platform/desktop/qt_message_boxes.h"
+#include "tests/console/app/window_fixture.h"
 #include "tests/support/fakes.h"
 
 #include <QAccessible>
@@ -34,31 +35,9 @@ using namespace quorvel;
 
 namespace {
 
-class WindowLookTest : public ::testing::Test {
+class WindowLookTest : public test::WindowFixture {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(installQtChineseTranslation(*qApp)); }
-
-    void SetUp() override
-    {
-        window.setCustomerTable(console.table());
-        bindEvents(window, console);
-        console.start(0);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-
-    template <typename W = QWidget>
-    W* control(const char* name) const
-    {
-        auto* w = window.findChild<W*>(QString::fromUtf8(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-
-    MainWindow window;
-    test::FakeServices fakes;
-    Console console{window, ConsoleServices{fakes.clock, fakes.hotkeys, fakes.clipboard, fakes.boxes, fakes.chooser,
-                                            fakes.opener}};
 };
 
 // How many pixels of the widget as painted lie within 40 of the colour in

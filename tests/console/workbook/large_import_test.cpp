@@ -53,26 +53,9 @@ protected:
         window.button(ButtonId::Import)->click();
     }
 
-    SheetRows dataRows()
-    {
-        SheetRows rows;
-        for (int r = 1; r < table().gridGetRowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < kCustomerColumnCount; ++c)
-                cells.append(table().gridGetCell(r, c));
-            rows.append(cells);
-        }
-        return rows;
-    }
+    SheetRows dataRows() { return dataRowsOf(table()); }
 
-    void setDataRows(const SheetRows& rows)
-    {
-        table().gridSetRowCount(1);
-        table().gridSetRowCount(int(rows.size()) + 1);
-        for (int r = 0; r < rows.size(); ++r)
-            for (int c = 0; c < kCustomerColumnCount; ++c)
-                table().gridSetCell(r + 1, c, rows[r][c]);
-    }
+    void setDataRows(const SheetRows& rows) { setDataRowsOf(table(), rows); }
 
     // A workbook made by crafted_workbook.py; empty on success, else why.
     QString craft(const QString& file, int rows, const char* kind, int mib)

@@ -42,26 +42,8 @@ struct WorkbookConsole {
     }
 
     // Replaces the data rows.
-    void setDataRows(const SheetRows& rows)
-    {
-        table().gridSetRowCount(1);
-        table().gridSetRowCount(int(rows.size()) + 1);
-        for (int r = 0; r < rows.size(); ++r) {
-            for (int c = 0; c < rows[r].size(); ++c)
-                table().gridSetCell(r + 1, c, rows[r][c]);
-        }
-    }
-    SheetRows dataRows()
-    {
-        SheetRows rows;
-        for (int r = 1; r < table().gridGetRowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < kCustomerColumnCount; ++c)
-                cells.append(table().gridGetCell(r, c));
-            rows.append(cells);
-        }
-        return rows;
-    }
+    void setDataRows(const SheetRows& rows) { setDataRowsOf(table(), rows); }
+    SheetRows dataRows() { return dataRowsOf(table()); }
 };
 
 } // namespace quorvel::test

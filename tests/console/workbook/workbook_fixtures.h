@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace quorvel {
+class CustomerTable;
+}
+
 namespace quorvel::test {
 
 // Rows of cells; a null QString is a cell the file does not hold, a text
@@ -31,5 +35,10 @@ QList<QList<SheetCell>> readWorkbookBack(const QString& path, QString* error = n
 
 // The texts of readWorkbookBack(), empty cells as "".
 SheetRows readTextsBack(const QString& path);
+
+// The customer table's data rows (row 0, the header, left out), and their
+// replacement by `rows`.
+SheetRows dataRowsOf(const CustomerTable& table);
+void setDataRowsOf(CustomerTable& table, const SheetRows& rows);
 
 } // namespace quorvel::test
