@@ -403,6 +403,10 @@ void MainWindow::gridSelectRow(int row)
 {
     if (row < 1)
         return;
+    // While an import fills the table the grid learns of its rows in
+    // batches; the row to show may be among those it has not been told of.
+    if (auto* table = qobject_cast<CustomerTable*>(m_grid->model()))
+        table->announcePendingRows();
     m_grid->selectRow(row - 1);
     m_grid->setCurrentIndex(m_grid->model()->index(row - 1, 0));
     m_grid->scrollTo(m_grid->model()->index(row - 1, 0));

@@ -54,8 +54,8 @@ bool BatchDialer::isDialable(int row) const
 {
     // Each test reads afresh, in this order; the clock is read for every row
     // that gets as far as the safety test.
-    return m_table.gridCellIsEmpty(row, int(CustomerColumn::Status))
-           && !m_table.gridCellIsEmpty(row, int(CustomerColumn::ContactNumber)) && m_safety.isSafeToDial()
+    return m_table.gridCellIsEmpty(row, CustomerColumn::Status)
+           && !m_table.gridCellIsEmpty(row, CustomerColumn::ContactNumber) && m_safety.isSafeToDial()
            && m_phoneReady == 1;
 }
 
@@ -70,8 +70,6 @@ void BatchDialer::dialRow(int row)
         return;
     }
     if (m_phoneLink.sendDialCommand()) {
-        // During an import the row may be one the grid has not been told of yet.
-        m_table.announcePendingRows();
         m_view.gridSelectRow(row);
         m_safety.markDialledNow();
         m_table.gridSetCell(row, CustomerColumn::Status, QStringLiteral(">>>"));

@@ -61,21 +61,21 @@ void CustomerTable::announcePendingRows()
 
 bool CustomerTable::gridCellIsEmpty(int row, int column) const
 {
-    if (row < 0 || row >= gridGetRowCount() || column < 0 || column >= kCustomerColumnCount)
+    if (!isCell(row, column))
         return true;
     return m_rows[row].texts[column].isEmpty();
 }
 
 QString CustomerTable::gridGetCell(int row, int column) const
 {
-    if (row < 0 || row >= gridGetRowCount() || column < 0 || column >= kCustomerColumnCount)
+    if (!isCell(row, column))
         return {};
     return m_rows[row].texts[column];
 }
 
 void CustomerTable::gridSetCell(int row, int column, const QString& text)
 {
-    if (row < 0 || row >= gridGetRowCount() || column < 0 || column >= kCustomerColumnCount)
+    if (!isCell(row, column))
         return;
     m_rows[row].texts[column] = text;
     cellChanged(row, column);
@@ -100,7 +100,7 @@ void CustomerTable::gridSetAlignment(int firstRow, int firstColumn, int lastRow,
 
 CustomerTable::Alignment CustomerTable::gridGetAlignment(int row, int column) const
 {
-    if (row < 0 || row >= gridGetRowCount() || column < 0 || column >= kCustomerColumnCount)
+    if (!isCell(row, column))
         return Alignment::Default;
     return m_rows[row].alignments[column];
 }
@@ -110,7 +110,6 @@ void CustomerTable::cellChanged(int row, int column)
     if (row == 0) {
         emit headerDataChanged(Qt::Horizontal, column, column);
     } else if (row < m_announced) { // a pending row reaches the views whole
-
         const QModelIndex i = index(row - 1, column);
         emit dataChanged(i, i);
     }

@@ -39,6 +39,7 @@ public:
     // Read in place, without copying the text out: the batch scan asks this
     // of every row on every tick.
     bool gridCellIsEmpty(int row, int column) const;
+    bool gridCellIsEmpty(int row, CustomerColumn column) const { return gridCellIsEmpty(row, int(column)); }
     // Every cell holds text, the grid's only kind. Outside the table: ignored.
     void gridSetCell(int row, int column, const QString& text);
     void gridSetCell(int row, CustomerColumn column, const QString& text) { gridSetCell(row, int(column), text); }
@@ -58,9 +59,6 @@ public:
     // Tells the views now of every row they do not know yet, for example
     // before the grid selects a row that may be among them.
     void announcePendingRows();
-    // The rows a view knows of, the header included; gridGetRowCount() when
-    // nothing is pending.
-    int announcedRowCount() const { return m_announced; }
 
     static constexpr int kAnnounceRows = 4096;
     static constexpr int kAnnounceMs = 40;
@@ -80,6 +78,10 @@ private:
         std::array<QString, kCustomerColumnCount> texts;
         std::array<Alignment, kCustomerColumnCount> alignments{};
     };
+    bool isCell(int row, int column) const
+    {
+        return row >= 0 && row < gridGetRowCount() && column >= 0 && column < kCustomerColumnCount;
+    }
     void cellChanged(int row, int column);
 
     QList<Row> m_rows; // m_rows[0] is the header

@@ -50,7 +50,7 @@ void CustomerTableEditor::markFollowUp(const QString& text)
     const int rowCount = m_table.gridGetRowCount();
     for (int row = 1; row < rowCount; ++row) {
         // Byte-exact: a follow-up of a single space counts as filled.
-        if (m_table.gridCellIsEmpty(row, int(CustomerColumn::FollowUp))) {
+        if (m_table.gridCellIsEmpty(row, CustomerColumn::FollowUp)) {
             m_table.gridSetCell(row, CustomerColumn::FollowUp, text);
             return;
         }

@@ -70,7 +70,7 @@ TEST(CustomerTable, BatchedGrowthKeepsTheTableExactAndTellsViewsInBatches)
     QObject::connect(&t, &QAbstractItemModel::rowsInserted, &t, [&] { ++inserts; });
     int changedPending = 0;
     QObject::connect(&t, &QAbstractItemModel::dataChanged, &t,
-                     [&](const QModelIndex& i) { changedPending += i.row() + 1 >= t.announcedRowCount(); });
+                     [&](const QModelIndex& i) { changedPending += i.row() >= t.rowCount(); });
 
     t.beginBatchedGrowth();
     t.beginBatchedGrowth(); // nested
