@@ -61,9 +61,6 @@ public:
     void onImportClicked(); // 导入表格
     void onExportClicked(); // 导出
 
-    int dialHotkeyId() const { return m_singleDial.dialHotkeyId(); }
-    int pauseHotkeyId() const { return m_singleDial.pauseHotkeyId(); }
-
     // The parts whose handlers the window's controls reach.
     CustomerTable& table() { return m_table; }
     SingleDial& singleDial() { return m_singleDial; }

@@ -38,10 +38,10 @@ public:
 
 private:
     void handleMessage(const Text& message);
+    void holdBack(bool on);
 
     CallStats& m_stats;
     std::function<void()> m_onResume;
-    void holdBack(bool on);
 
     std::function<void(bool)> m_holdBack;
     QList<Text> m_waiting;

@@ -3,6 +3,14 @@
 #include <sys/resource.h>
 
 namespace quorvel {
+namespace {
+
+long softLimitOf(const rlimit& limit)
+{
+    return limit.rlim_cur == RLIM_INFINITY ? 1L << 30 : long(limit.rlim_cur);
+}
+
+} // namespace
 
 long raiseDescriptorLimit()
 {
@@ -15,7 +23,7 @@ long raiseDescriptorLimit()
         if (::setrlimit(RLIMIT_NOFILE, &raised) == 0)
             limit = raised;
     }
-    return limit.rlim_cur == RLIM_INFINITY ? 1L << 30 : long(limit.rlim_cur);
+    return softLimitOf(limit);
 }
 
 long descriptorLimit()
@@ -23,7 +31,7 @@ long descriptorLimit()
     rlimit limit{};
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
         return 0;
-    return limit.rlim_cur == RLIM_INFINITY ? 1L << 30 : long(limit.rlim_cur);
+    return softLimitOf(limit);
 }
 
 } // namespace quorvel

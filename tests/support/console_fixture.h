@@ -6,6 +6,7 @@
 #include "console/app/console.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fakes.h"
+#include "tests/support/table_rows.h"
 
 #include <QDeadlineTimer>
 #include <QHostAddress>
@@ -115,15 +116,7 @@ protected:
     }
 
     // Data rows after the header, each as {name, number, follow-up, status}.
-    void fillTable(const QList<QStringList>& rows)
-    {
-        CustomerTable& table = console.table();
-        table.gridSetRowCount(1);
-        table.gridSetRowCount(int(rows.size()) + 1);
-        for (int r = 0; r < rows.size(); ++r)
-            for (int c = 0; c < rows[r].size(); ++c)
-                table.gridSetCell(r + 1, c, rows[r][c]);
-    }
+    void fillTable(const QList<QStringList>& rows) { setDataRowsOf(console.table(), rows); }
     QString status(int row) { return console.table().gridGetCell(row, CustomerColumn::Status); }
     int batchInterval() { return console.batchTimer().timerGetInterval(); }
     void tickBatchMode(bool on) { view.checks[CheckBoxId::BatchMode] = on; }

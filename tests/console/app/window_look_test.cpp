@@ -109,7 +109,7 @@ TEST_F(WindowLookTest, MessageBoxSaysQueDingAndIsAsWideAsItsTitle)
     bold.setBold(true);
     EXPECT_GE(box->width(), QFontMetrics(bold).horizontalAdvance(title) + 100)
         << "room for the title and its buttons";
-    box->close();
+    delete box; // close() would leave it to be found again below
 
     boxes.show(QStringLiteral("加载完成!"), QStringLiteral("信息："), MessageBoxes::Icon::Information, {});
     box = window.findChild<QMessageBox*>(QStringLiteral("messageBox"));

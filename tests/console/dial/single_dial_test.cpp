@@ -105,22 +105,22 @@ TEST_F(SingleDialTest, HotkeysDialStopTheBatchOrDoNothing)
 {
     PhonePeer& phone = connectPhone();
     fakes.clipboard.content = QStringLiteral("13800138000");
-    ASSERT_NE(console.dialHotkeyId(), 0);
-    ASSERT_NE(console.pauseHotkeyId(), 0);
+    ASSERT_NE(console.singleDial().dialHotkeyId(), 0);
+    ASSERT_NE(console.singleDial().pauseHotkeyId(), 0);
 
-    fakes.hotkeys.press(console.pauseHotkeyId() + 1);
+    fakes.hotkeys.press(console.singleDial().pauseHotkeyId() + 1);
     EXPECT_TRUE(phone.receivedNothingFor(100));
 
     console.batchDialer().batchDialStep();
     console.batchDialer().setPhoneReady(0);
     ASSERT_EQ(batchInterval(), 500);
-    fakes.hotkeys.press(console.pauseHotkeyId());
+    fakes.hotkeys.press(console.singleDial().pauseHotkeyId());
     EXPECT_EQ(batchInterval(), 0);
     EXPECT_EQ(console.batchDialer().phoneReady(), 0);
-    fakes.hotkeys.press(console.pauseHotkeyId()); // no batch running: nothing changes
+    fakes.hotkeys.press(console.singleDial().pauseHotkeyId()); // no batch running: nothing changes
     EXPECT_EQ(batchInterval(), 0);
 
-    fakes.hotkeys.press(console.dialHotkeyId());
+    fakes.hotkeys.press(console.singleDial().dialHotkeyId());
     EXPECT_EQ(phone.takeReceived(), QByteArray("13800138000"));
     EXPECT_EQ(console.batchDialer().phoneReady(), 0);
 }
@@ -134,10 +134,10 @@ TEST_F(SingleDialTest, RefusedHotkeyLeavesTheOtherWorking)
     Console other(otherView, ConsoleServices{otherFakes.clock, otherFakes.hotkeys, otherFakes.clipboard,
                                              otherFakes.boxes, otherFakes.chooser, otherFakes.opener});
     other.start(0);
-    EXPECT_EQ(other.dialHotkeyId(), 0);
-    EXPECT_EQ(other.pauseHotkeyId(), Hotkeys::kFirstId + 1);
+    EXPECT_EQ(other.singleDial().dialHotkeyId(), 0);
+    EXPECT_EQ(other.singleDial().pauseHotkeyId(), Hotkeys::kFirstId + 1);
     other.batchDialer().batchDialStep();
-    otherFakes.hotkeys.press(other.pauseHotkeyId());
+    otherFakes.hotkeys.press(other.singleDial().pauseHotkeyId());
     EXPECT_EQ(other.batchTimer().timerGetInterval(), 0);
 }
 

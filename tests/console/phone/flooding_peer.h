@@ -42,6 +42,10 @@ public:
     ~FloodingPeer()
     {
         m_stop = true;
+        // A writer blocked in send() while the console holds reading back
+        // (a test that failed mid-flood) wakes up to an error and ends.
+        if (m_fd >= 0)
+            ::shutdown(m_fd, SHUT_RDWR);
         if (m_thread.joinable())
             m_thread.join();
         if (m_fd >= 0)

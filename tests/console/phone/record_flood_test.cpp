@@ -82,8 +82,7 @@ TEST(RecordFlood, QueueStaysBoundedAndEveryMessageActsOnceInOrder)
     flood.start(block, kBlocks);
     ASSERT_TRUE(waitUntil([&] { return resumes > 0; }, 60000))
         << "read " << delivered << " of " << floodBytes << " paused " << server.readingPaused() << " waiting "
-        << messages.waitingBytes() << " events " << events.size() << " last " << events.last().size() << " "
-        << events.last().right(8).toHex().constData() << " sent at " << waitingWhenResumeSent;
+        << messages.waitingBytes() << " events " << events.size() << " sent at " << waitingWhenResumeSent;
 
     ASSERT_FALSE(events.isEmpty());
     EXPECT_EQ(events.last(), kResume) << "恢复 arrived as a message of its own";

@@ -244,7 +244,7 @@ TEST_P(BatchStops, EveryStopLeavesTheTimerAtZero)
         batch().pauseBatch();
         break;
     case Stop::CtrlF12:
-        fakes.hotkeys.press(console.pauseHotkeyId());
+        fakes.hotkeys.press(console.singleDial().pauseHotkeyId());
         break;
     case Stop::Generate:
         console.tableEditor().onGenerateClicked();
@@ -291,7 +291,7 @@ TEST_F(BatchTest, SingleDialHoldsTheBatchBackFiveSeconds)
     PhonePeer& phone = connectPhone();
     fillNumbers({QStringLiteral("111")});
     fakes.clipboard.content = QStringLiteral("999");
-    fakes.hotkeys.press(console.dialHotkeyId());
+    fakes.hotkeys.press(console.singleDial().dialHotkeyId());
     ASSERT_EQ(phone.takeReceived(), QByteArray("999"));
     tickBatchMode(true);
     batch().batchDialStep();
@@ -321,12 +321,6 @@ TEST_F(BatchTest, ClickWhileRunningKeepsTheTickRhythm)
     EXPECT_LT(firstTickAt, 800);
 }
 
-} // namespace
-} // namespace quorvel::test
-
-namespace quorvel::test {
-namespace {
-
 // Fills the console's send path to a phone that reads nothing: its receive
 // buffer and the console's send buffer. Bounded: a few MB do it on loopback.
 bool fillUntilFull(TcpServerControl& server, const QString& address)
@@ -350,7 +344,8 @@ TEST_F(BatchTest, APhoneThatStopsReadingFailsTheDialAfterAShortWait)
     QElapsedTimer waited;
     waited.start();
     batch().batchDialStep(); // blocks while the send waits, as the window does
-    std::printf("the dial to a phone that stopped reading failed after %lld ms\n", waited.elapsed());
+    EXPECT_GE(waited.elapsed(), PhoneLink::kSendWaitLimit * 1000 - 100) << "the send waits for the phone";
+    EXPECT_LT(waited.elapsed(), PhoneLink::kSendWaitLimit * 1000 + 3000) << "and no longer";
     EXPECT_EQ(status(1), QStringLiteral("×"));
     EXPECT_EQ(status(2), QString());
     EXPECT_EQ(console.phoneLink().phoneClients(), QStringList{address}) << "the phone stays listed";

@@ -112,7 +112,7 @@ TEST_F(DialingWindowTest, InBatchModeOnlyTheHotkeyDialsSingly)
     click(ButtonId::Dial); // still disabled after unticking
     pump(200);
     EXPECT_EQ(phone.bytesAvailable(), 0);
-    fakes.hotkeys.press(console.dialHotkeyId());
+    fakes.hotkeys.press(console.singleDial().dialHotkeyId());
     EXPECT_EQ(received(), QByteArray("13800138000"));
 }
 

@@ -209,6 +209,7 @@ TEST_F(LargeImportTest, AnOverlongTokenIsRefusedAndTheTableStaysAsItWas)
     setDataRows(before);
     int ticks = 0;
     importWhile(file, [&] { ++ticks; });
+    EXPECT_GT(ticks, 0) << "the window handled its events while the part was refused";
     ASSERT_EQ(boxes().size(), 1);
     EXPECT_TRUE(boxes()[0].text.startsWith(QStringLiteral("加载失败"))) << boxes()[0].text.toStdString();
     EXPECT_TRUE(boxes()[0].text.contains(QStringLiteral("XML记号超过8 MB"))) << boxes()[0].text.toStdString();

@@ -1,7 +1,5 @@
 #include "workbook_fixtures.h"
 
-#include "console/table/customer_table.h"
-
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -108,27 +106,6 @@ SheetRows readTextsBack(const QString& path)
         texts.append(cells);
     }
     return texts;
-}
-
-SheetRows dataRowsOf(const CustomerTable& table)
-{
-    SheetRows rows;
-    for (int r = 1; r < table.gridGetRowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < kCustomerColumnCount; ++c)
-            cells.append(table.gridGetCell(r, c));
-        rows.append(cells);
-    }
-    return rows;
-}
-
-void setDataRowsOf(CustomerTable& table, const SheetRows& rows)
-{
-    table.gridSetRowCount(1);
-    table.gridSetRowCount(int(rows.size()) + 1);
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < rows[r].size(); ++c)
-            table.gridSetCell(r + 1, c, rows[r][c]);
 }
 
 } // namespace quorvel::test

@@ -3,13 +3,11 @@
 // Real workbook files for the import and export tests, written and read back
 // by independent tools (openpyxl for .xlsx, xlwt and xlrd for .xls).
 
+#include "tests/support/table_rows.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-namespace quorvel {
-class CustomerTable;
-}
 
 namespace quorvel::test {
 
@@ -35,10 +33,5 @@ QList<QList<SheetCell>> readWorkbookBack(const QString& path, QString* error = n
 
 // The texts of readWorkbookBack(), empty cells as "".
 SheetRows readTextsBack(const QString& path);
-
-// The customer table's data rows (row 0, the header, left out), and their
-// replacement by `rows`.
-SheetRows dataRowsOf(const CustomerTable& table);
-void setDataRowsOf(CustomerTable& table, const SheetRows& rows);
 
 } // namespace quorvel::test

@@ -6,6 +6,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <csignal>
 #include <netinet/in.h>
@@ -69,11 +70,15 @@ private:
         // Only calls that are safe after fork() in a threaded process. The
         // console's descriptors are closed here: a copy would keep its
         // connections open, and another crowd's pipe would keep that crowd.
+        // close_range, not a loop up to the limit: raised to the hard limit
+        // that can be a billion numbers.
+        const unsigned low = unsigned(std::min(ready, control));
+        const unsigned high = unsigned(std::max(ready, control));
+        ::close_range(3, low - 1, 0);
+        ::close_range(low + 1, high - 1, 0);
+        ::close_range(high + 1, ~0U, 0);
         rlimit limit{};
         ::getrlimit(RLIMIT_NOFILE, &limit);
-        for (int fd = 3; rlim_t(fd) < limit.rlim_cur; ++fd)
-            if (fd != ready && fd != control)
-                ::close(fd);
         limit.rlim_cur = limit.rlim_max;
         ::setrlimit(RLIMIT_NOFILE, &limit);
         int connected = 0;
