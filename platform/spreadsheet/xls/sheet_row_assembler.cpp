@@ -1,6 +1,7 @@
 #include "platform/spreadsheet/xls/sheet_row_assembler.h"
 
 #include "platform/spreadsheet/xls/biff_record_stream.h"
+#include "platform/spreadsheet/xls/biff_records.h"
 
 #include <QtEndian>
 
@@ -75,18 +76,15 @@ bool SheetRowAssembler::finish()
 
 bool SheetRowAssembler::cellsInRowOrder(const QByteArray& stream, qsizetype from, bool (*cellRecord)(quint16 id))
 {
-    // BOF ids of BIFF2, BIFF3, BIFF4 and BIFF5/8.
-    const auto isBof = [](quint16 id) { return id == 0x0009 || id == 0x0209 || id == 0x0409 || id == 0x0809; };
-    constexpr quint16 kEof = 0x000A;
     BiffRecordStream records(stream);
     records.seek(from);
     BiffRecord record;
     int depth = 1;
     quint16 last = 0;
     while (records.next(&record)) {
-        if (isBof(record.id)) {
+        if (biff::isBof(record.id)) {
             ++depth;
-        } else if (record.id == kEof) {
+        } else if (record.id == biff::kEof) {
             if (--depth == 0)
                 break;
         } else if (depth == 1 && record.size >= 2 && cellRecord(record.id)) {

@@ -127,7 +127,7 @@ void XlsSheetReader::handle(const BiffRecord& r)
         break;
     case biff::kBoolErr:
         if (r.size >= 8)
-            put(r.data, r.data[7] ? errorText(quint8(r.data[6])) : boolText(quint8(r.data[6])));
+            put(r.data, boolErrText(quint8(r.data[6]), r.data[7] != 0));
         break;
     case biff::kFormula:
         readFormula(r);
@@ -161,24 +161,18 @@ void XlsSheetReader::readFormula(const BiffRecord& r)
     if (r.size < 20)
         return;
     const char* result = r.data + 6;
-    if (u16At(result + 6) != 0xFFFF) {
+    QString text;
+    switch (formulaResult(result, &text)) {
+    case FormulaResult::Number:
         put(r.data, numberText(doubleAt(result), u16At(r.data + 4)));
-        return;
-    }
-    switch (quint8(result[0])) {
-    case 0x00: // the text follows in a STRING record
+        break;
+    case FormulaResult::StringFollows:
         m_stringPending = true;
         m_pendingRow = u16At(r.data);
         m_pendingColumn = u16At(r.data + 2);
         break;
-    case 0x01:
-        put(r.data, boolText(quint8(result[2])));
-        break;
-    case 0x02:
-        put(r.data, errorText(quint8(result[2])));
-        break;
-    default:
-        put(r.data, QString());
+    case FormulaResult::Text:
+        put(r.data, std::move(text));
         break;
     }
 }
