@@ -144,7 +144,8 @@ IoResult OldBiffReader::read(const RowSink& sink)
         return IoResult::failure(errors::corrupt(QStringLiteral("找不到工作表数据")));
     }
 
-    SheetRowAssembler rows(m_columns, SheetRowAssembler::cellsInRowOrder(m_stream, start, isCellRecord), sink);
+    SheetRowAssembler rows(m_columns, m_limits.maxRows,
+                           SheetRowAssembler::cellsInRowOrder(m_stream, start, isCellRecord), sink);
     m_rows = &rows;
     m_records.seek(start);
     BiffRecord record;
@@ -196,10 +197,7 @@ int OldBiffReader::xfFormat(const char* data) const
 
 void OldBiffReader::put(const char* data, QString text)
 {
-    const quint16 row = u16At(data);
-    if (row >= m_limits.maxRows)
-        return;
-    m_rows->put(row, u16At(data + 2), std::move(text));
+    m_rows->put(u16At(data), u16At(data + 2), std::move(text));
 }
 
 void OldBiffReader::handle(const BiffRecord& r)
@@ -277,11 +275,8 @@ void OldBiffReader::handle(const BiffRecord& r)
         break;
     case kString2:
     case biff::kString:
-        if (m_stringPending) {
-            const quint16 row = m_pendingRow;
-            if (row < m_limits.maxRows)
-                m_rows->put(row, m_pendingColumn, text8(r.data, r.size, r.id == kString2 ? 1 : 2));
-        }
+        if (m_stringPending)
+            m_rows->put(m_pendingRow, m_pendingColumn, text8(r.data, r.size, r.id == kString2 ? 1 : 2));
         m_stringPending = false;
         break;
     default:

@@ -9,8 +9,8 @@
 
 namespace quorvel::spreadsheet::xls {
 
-SheetRowAssembler::SheetRowAssembler(int columns, bool rowsInOrder, const RowSink& sink)
-    : m_columns(columns), m_rowsInOrder(rowsInOrder), m_sink(sink)
+SheetRowAssembler::SheetRowAssembler(int columns, int maxRows, bool rowsInOrder, const RowSink& sink)
+    : m_columns(columns), m_maxRows(maxRows), m_rowsInOrder(rowsInOrder), m_sink(sink)
 {
     for (int c = 0; c < m_columns; ++c)
         m_empty.append(QString());
@@ -35,7 +35,7 @@ void SheetRowAssembler::deliverThrough(quint32 row)
 
 void SheetRowAssembler::put(quint32 row, int column, QString text)
 {
-    if (m_stopped || column < 0 || column >= m_columns)
+    if (m_stopped || column < 0 || column >= m_columns || qint64(row) >= m_maxRows)
         return;
     if (!m_rowsInOrder) {
         m_cells.insert(row << 16 | quint32(column), std::move(text));

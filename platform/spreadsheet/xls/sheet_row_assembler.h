@@ -17,9 +17,10 @@ namespace quorvel::spreadsheet::xls {
 // before reading) is assembled whole and handed out at the end.
 class SheetRowAssembler {
 public:
-    SheetRowAssembler(int columns, bool rowsInOrder, const RowSink& sink);
+    SheetRowAssembler(int columns, int maxRows, bool rowsInOrder, const RowSink& sink);
 
-    // A later cell at the same place replaces the earlier one.
+    // A later cell at the same place replaces the earlier one; a cell at or
+    // past `columns` or `maxRows` is dropped.
     void put(quint32 row, int column, QString text);
     // Hands out what is still held; false when the sink asked to stop.
     bool finish();
@@ -37,6 +38,7 @@ private:
     void deliver(const QStringList& cells);
 
     int m_columns;
+    int m_maxRows;
     bool m_rowsInOrder;
     const RowSink& m_sink;
     bool m_stopped = false;

@@ -57,7 +57,7 @@ IoResult XlsSheetReader::read(qint64 offset, const RowSink& sink)
     if (!m_records.next(&record) || record.id != biff::kBof || record.size < 4
         || u16At(record.data + 2) != biff::kBofWorksheet)
         return IoResult::failure(errors::corrupt(QStringLiteral("找不到工作表数据")));
-    SheetRowAssembler rows(m_columns,
+    SheetRowAssembler rows(m_columns, m_limits.maxRows,
                            SheetRowAssembler::cellsInRowOrder(m_stream, m_records.position(), isCellRecord), sink);
     m_rows = &rows;
     // Embedded charts bring their own BOF .. EOF inside the sheet.
@@ -77,16 +77,9 @@ IoResult XlsSheetReader::read(qint64 offset, const RowSink& sink)
     return IoResult::failure(errors::corrupt(QStringLiteral("工作表数据不完整")));
 }
 
-void XlsSheetReader::putAt(quint16 row, quint16 column, QString text)
-{
-    if (column >= m_columns || row >= m_limits.maxRows)
-        return;
-    m_rows->put(row, column, std::move(text));
-}
-
 void XlsSheetReader::put(const char* data, QString text)
 {
-    putAt(u16At(data), u16At(data + 2), std::move(text));
+    m_rows->put(u16At(data), u16At(data + 2), std::move(text));
 }
 
 QString XlsSheetReader::numberText(double value, quint16 xf) const
@@ -134,7 +127,7 @@ void XlsSheetReader::handle(const BiffRecord& r)
         break;
     case biff::kString:
         if (m_stringPending && r.size >= 2)
-            putAt(m_pendingRow, m_pendingColumn, readText(r, 0));
+            m_rows->put(m_pendingRow, m_pendingColumn, readText(r, 0));
         m_stringPending = false;
         break;
     default:
@@ -151,7 +144,7 @@ void XlsSheetReader::readMulRk(const BiffRecord& r)
     const int count = (r.size - 6) / 6;
     for (int i = 0; i < count && first + i <= 0xFFFF; ++i) {
         const char* entry = r.data + 4 + 6 * i;
-        putAt(row, quint16(first + i), numberText(rkValue(qFromLittleEndian<quint32>(entry + 2)), u16At(entry)));
+        m_rows->put(row, first + i, numberText(rkValue(qFromLittleEndian<quint32>(entry + 2)), u16At(entry)));
     }
 }
 
