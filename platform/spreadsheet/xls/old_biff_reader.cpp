@@ -148,25 +148,13 @@ IoResult OldBiffReader::read(const RowSink& sink)
                            SheetRowAssembler::cellsInRowOrder(m_stream, start, isCellRecord), sink);
     m_rows = &rows;
     m_records.seek(start);
-    BiffRecord record;
-    int depth = 1; // charts embedded in the sheet bring their own BOF .. EOF
-    while (m_records.next(&record) && !rows.stopped()) {
-        if (isBof(record.id)) {
-            ++depth;
-        } else if (record.id == biff::kEof) {
-            if (--depth == 0) {
-                rows.finish();
-                return IoResult::success();
-            }
-        } else if (record.id == biff::kFilePass) {
+    return readSheetRecords(m_records, rows, [this](const BiffRecord& record, bool nested) {
+        if (record.id == biff::kFilePass)
             return IoResult::failure(errors::passwordProtectedXls());
-        } else if (depth == 1) {
+        if (!nested)
             handle(record);
-        }
-    }
-    if (rows.stopped())
         return IoResult::success();
-    return IoResult::failure(errors::corrupt(QStringLiteral("工作表数据不完整")));
+    });
 }
 
 QString OldBiffReader::text8(const char* data, int size, int lengthBytes) const

@@ -2,6 +2,7 @@
 
 #include "platform/spreadsheet/xls/biff_record_stream.h"
 #include "platform/spreadsheet/xls/biff_records.h"
+#include "platform/spreadsheet/xls/xls_errors.h"
 
 #include <QtEndian>
 
@@ -95,6 +96,25 @@ bool SheetRowAssembler::cellsInRowOrder(const QByteArray& stream, qsizetype from
         }
     }
     return true;
+}
+
+IoResult readSheetRecords(BiffRecordStream& records, SheetRowAssembler& rows, const SheetRecordHandler& handle)
+{
+    BiffRecord record;
+    int depth = 1; // charts embedded in the sheet bring their own BOF .. EOF
+    while (records.next(&record) && !rows.stopped()) {
+        if (biff::isBof(record.id)) {
+            ++depth;
+        } else if (record.id == biff::kEof && --depth == 0) {
+            rows.finish();
+            return IoResult::success();
+        } else if (IoResult handled = handle(record, depth > 1); !handled) {
+            return handled;
+        }
+    }
+    if (rows.stopped())
+        return IoResult::success();
+    return IoResult::failure(errors::corrupt(QStringLiteral("工作表数据不完整")));
 }
 
 } // namespace quorvel::spreadsheet::xls

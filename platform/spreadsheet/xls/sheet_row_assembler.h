@@ -1,9 +1,13 @@
 #pragma once
 
+#include "platform/io_result.h"
 #include "platform/spreadsheet/sheet_io.h"
+#include "platform/spreadsheet/xls/biff_record_stream.h"
 
 #include <QHash>
 #include <QStringList>
+
+#include <functional>
 
 namespace quorvel::spreadsheet::xls {
 
@@ -49,5 +53,15 @@ private:
     QHash<quint32, QString> m_cells; // out-of-order files only
     quint32 m_rowCount = 0;
 };
+
+// Called for each record of a sheet but its BOF and EOF records; `nested`
+// when it belongs to a substream inside the sheet (an embedded chart). A
+// failure ends the reading with it.
+using SheetRecordHandler = std::function<IoResult(const BiffRecord& record, bool nested)>;
+
+// Reads a sheet from `records`, placed just after its BOF, to its EOF and
+// then hands `rows` their end. Stops early, successfully, once the sink
+// asked to stop; a sheet without its EOF is corrupt.
+IoResult readSheetRecords(BiffRecordStream& records, SheetRowAssembler& rows, const SheetRecordHandler& handle);
 
 } // namespace quorvel::spreadsheet::xls

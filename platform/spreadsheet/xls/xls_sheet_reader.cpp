@@ -60,21 +60,11 @@ IoResult XlsSheetReader::read(qint64 offset, const RowSink& sink)
     SheetRowAssembler rows(m_columns, m_limits.maxRows,
                            SheetRowAssembler::cellsInRowOrder(m_stream, m_records.position(), isCellRecord), sink);
     m_rows = &rows;
-    // Embedded charts bring their own BOF .. EOF inside the sheet.
-    int depth = 1;
-    while (m_records.next(&record) && !rows.stopped()) {
-        if (record.id == biff::kBof) {
-            ++depth;
-        } else if (record.id == biff::kEof && --depth == 0) {
-            rows.finish();
-            return IoResult::success();
-        } else if (depth == 1) {
-            handle(record);
-        }
-    }
-    if (rows.stopped())
+    return readSheetRecords(m_records, rows, [this](const BiffRecord& r, bool nested) {
+        if (!nested)
+            handle(r);
         return IoResult::success();
-    return IoResult::failure(errors::corrupt(QStringLiteral("工作表数据不完整")));
+    });
 }
 
 void XlsSheetReader::put(const char* data, QString text)
