@@ -30,9 +30,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -136,7 +133,7 @@ struct Figures {
     long maxRssKb = 0;
 };
 
-Figures runChild(const std::vector<std::string>& args)
+Figures measure(const std::vector<std::string>& args)
 {
     const quorvel::bench::ChildRun run = quorvel::bench::runChild(args);
     Figures figures;
@@ -178,8 +175,8 @@ int main(int argc, char** argv)
             ok = false;
             continue;
         }
-        const Figures engine = runChild({self, "engine", file.toStdString()});
-        const Figures console = runChild({self, "console", file.toStdString()});
+        const Figures engine = measure({self, "engine", file.toStdString()});
+        const Figures console = measure({self, "console", file.toStdString()});
         if (!engine.ok || !console.ok || console.rows != rows) {
             std::printf("%10d FAILED (engine %s, console %s, %lld rows)\n", rows, engine.ok ? "ok" : "failed",
                         console.ok ? "ok" : "failed", console.rows);

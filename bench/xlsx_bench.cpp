@@ -15,9 +15,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -99,7 +96,7 @@ struct Figures {
     long maxRssKb = 0;
 };
 
-Figures runChild(const std::vector<std::string>& args)
+Figures measure(const std::vector<std::string>& args)
 {
     const quorvel::bench::ChildRun run = quorvel::bench::runChild(args);
     Figures figures;
@@ -139,14 +136,14 @@ int main(int argc, char** argv)
     const std::string rows = std::to_string(kRows);
 
     std::printf("bench_xlsx: %d rows x %d columns of text\n", kRows, kColumns);
-    const Figures ourWrite = runChild({self, "write", ourFile, rows});
-    const Figures theirWrite = runChild({python, "-c", kPythonWrite, theirFile, rows});
-    const Figures smallWrite = runChild({self, "write", smallFile, std::to_string(kRows / 10)});
+    const Figures ourWrite = measure({self, "write", ourFile, rows});
+    const Figures theirWrite = measure({python, "-c", kPythonWrite, theirFile, rows});
+    const Figures smallWrite = measure({self, "write", smallFile, std::to_string(kRows / 10)});
     // Both readers read the workbook openpyxl wrote.
-    const Figures ourRead = runChild({self, "read", theirFile, "0"});
-    const Figures theirRead = runChild({python, "-c", kPythonRead, theirFile});
-    const Figures ourReadOwn = runChild({self, "read", ourFile, "0"});
-    const Figures ourReadSmall = runChild({self, "read", smallFile, "0"});
+    const Figures ourRead = measure({self, "read", theirFile, "0"});
+    const Figures theirRead = measure({python, "-c", kPythonRead, theirFile});
+    const Figures ourReadOwn = measure({self, "read", ourFile, "0"});
+    const Figures ourReadSmall = measure({self, "read", smallFile, "0"});
 
     print("write: ours (libxlsxwriter)", ourWrite);
     print("write: openpyxl write_only", theirWrite);

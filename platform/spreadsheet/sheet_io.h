@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/event/yield_to_events.h"
 #include "platform/io_result.h"
 
 #include <QString>
@@ -30,9 +31,10 @@ struct ReadLimits {
     // One XML token (a tag with its attributes, a comment): far beyond any
     // real cell, and a bound on the time an unfinished token costs the parser.
     qint64 maxTokenBytes = 8 * 1024 * 1024;
-    // Called every few tens of milliseconds while a part is read, so that a
-    // reader on the user-interface thread can handle its events meanwhile.
-    std::function<void()> yield;
+    // Called once for each piece of a part read, so that a reader on the
+    // user-interface thread can handle its events meanwhile; pieces come
+    // far more often than events need, so the caller throttles it by time.
+    YieldToEvents yield;
 };
 
 } // namespace quorvel::spreadsheet

@@ -66,4 +66,36 @@ inline QString boolText(quint8 value)
     return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
 }
 
+// A BOOLERR cell: its value byte and whether that is an error code.
+inline QString boolErrText(quint8 value, bool isError)
+{
+    return isError ? errorText(value) : boolText(value);
+}
+
+enum class FormulaResult { Number, Text, StringFollows };
+
+// A formula's cached result, its 8 bytes at `result`: a double, or, where
+// the last two bytes are FFFF, a kind in the first byte: 0 a text in the
+// STRING record that follows, 1 a truth value, 2 an error code, 3 an empty
+// text. For Text, `text` receives it; a Number is doubleAt(result).
+inline FormulaResult formulaResult(const char* result, QString* text)
+{
+    if (u16At(result + 6) != 0xFFFF)
+        return FormulaResult::Number;
+    switch (quint8(result[0])) {
+    case 0x00:
+        return FormulaResult::StringFollows;
+    case 0x01:
+        *text = boolText(quint8(result[2]));
+        break;
+    case 0x02:
+        *text = errorText(quint8(result[2]));
+        break;
+    default:
+        text->clear();
+        break;
+    }
+    return FormulaResult::Text;
+}
+
 } // namespace quorvel::spreadsheet::xls

@@ -73,6 +73,17 @@ inline constexpr quint16 kStyle = 0x0293;
 inline constexpr quint16 kFormat = 0x041E;
 inline constexpr quint16 kBof = 0x0809;
 
+// The BOF ids of BIFF2, BIFF3 and BIFF4, before BOF took its BIFF5/8 id.
+inline constexpr quint16 kBof2 = 0x0009;
+inline constexpr quint16 kBof3 = 0x0209;
+inline constexpr quint16 kBof4 = 0x0409;
+
+// Any version's BOF: a substream (or one nested in it, such as a chart) begins.
+inline constexpr bool isBof(quint16 id)
+{
+    return id == kBof2 || id == kBof3 || id == kBof4 || id == kBof;
+}
+
 inline constexpr quint16 kBiff8 = 0x0600;
 inline constexpr quint16 kBiff5 = 0x0500;
 inline constexpr quint16 kBofGlobals = 0x0005;

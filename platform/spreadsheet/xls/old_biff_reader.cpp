@@ -2,6 +2,7 @@
 
 #include "platform/spreadsheet/cell_text.h"
 #include "platform/spreadsheet/xls/biff_cell_values.h"
+#include "platform/spreadsheet/xls/biff_records.h"
 #include "platform/spreadsheet/xls/xls_errors.h"
 
 #include <QtEndian>
@@ -13,19 +14,20 @@ namespace quorvel::spreadsheet::xls {
 
 namespace {
 
-// Record ids of BIFF2 (cells with three attribute bytes after row and
-// column) and of BIFF3/BIFF4 (cells with a 16-bit XF index, as later).
-constexpr quint16 kBof2 = 0x0009, kBof3 = 0x0209, kBof4 = 0x0409, kBof58 = 0x0809;
-constexpr quint16 kEof = 0x000A;
-constexpr quint16 kFilePass = 0x002F;
-constexpr quint16 kCodePage = 0x0042;
-constexpr quint16 kDateMode = 0x0022;
-constexpr quint16 kFormat2 = 0x001E, kFormat4 = 0x041E;
+using biff::isBof;
+using biff::kBof2;
+using biff::kBof3;
+using biff::kBof4;
+
+// Record ids only BIFF2 (cells with three attribute bytes after row and
+// column) and BIFF3/BIFF4 have; the ids they share with BIFF5/8 (EOF,
+// FILEPASS, CODEPAGE, the BIFF3/4 cells with a 16-bit XF index...) are
+// biff:: names.
+constexpr quint16 kFormat2 = 0x001E;
 constexpr quint16 kXf2 = 0x0043, kXf3 = 0x0243, kXf4 = 0x0443;
 constexpr quint16 kInteger2 = 0x0002, kNumber2 = 0x0003, kLabel2 = 0x0004, kBoolErr2 = 0x0005;
-constexpr quint16 kFormula2 = 0x0006, kString2 = 0x0007;
-constexpr quint16 kNumber3 = 0x0203, kLabel3 = 0x0204, kBoolErr3 = 0x0205, kString3 = 0x0207;
-constexpr quint16 kFormula3 = 0x0206, kFormula4 = 0x0406, kRk3 = 0x027E;
+constexpr quint16 kString2 = 0x0007;
+constexpr quint16 kFormula3 = 0x0206, kFormula4 = 0x0406;
 
 constexpr quint16 kTypeWorksheet = 0x0010;
 constexpr quint16 kTypeWorkspace = 0x0100;
@@ -37,11 +39,6 @@ constexpr int kCell3Header = 6;
 // A sheet of these versions has 256 columns and 16,384 rows.
 constexpr int kOldColumns = 256;
 
-bool isBof(quint16 id)
-{
-    return id == kBof2 || id == kBof3 || id == kBof4 || id == kBof58;
-}
-
 bool isCellRecord(quint16 id)
 {
     switch (id) {
@@ -49,24 +46,17 @@ bool isCellRecord(quint16 id)
     case kNumber2:
     case kLabel2:
     case kBoolErr2:
-    case kFormula2:
-    case kNumber3:
-    case kLabel3:
-    case kBoolErr3:
+    case biff::kFormula:
+    case biff::kNumber:
+    case biff::kLabel:
+    case biff::kBoolErr:
     case kFormula3:
     case kFormula4:
-    case kRk3:
+    case biff::kRk:
         return true;
     default:
         return false;
     }
-}
-
-QString boolOrError(quint8 value, bool isError)
-{
-    if (isError)
-        return errorText(value);
-    return boolText(value);
 }
 
 // Excel 2.x-4.0 number the formats in the order of their FORMAT records and
@@ -120,12 +110,12 @@ qsizetype OldBiffReader::findWorksheet(qsizetype from)
             if (record.size >= 4 && u16At(record.data + 2) == kTypeWorksheet)
                 return m_records.position();
             ++depth;
-        } else if (record.id == kEof) {
+        } else if (record.id == biff::kEof) {
             if (--depth == 0)
                 return kNoWorksheet;
-        } else if (record.id == kFilePass) {
+        } else if (record.id == biff::kFilePass) {
             return kEncrypted;
-        } else if (record.id == kCodePage && record.size >= 2 && depth == 1) {
+        } else if (record.id == biff::kCodePage && record.size >= 2 && depth == 1) {
             // The workspace's code page holds for its sheets unless they name one.
             setCodepage(u16At(record.data));
         }
@@ -154,28 +144,17 @@ IoResult OldBiffReader::read(const RowSink& sink)
         return IoResult::failure(errors::corrupt(QStringLiteral("找不到工作表数据")));
     }
 
-    SheetRowAssembler rows(m_columns, SheetRowAssembler::cellsInRowOrder(m_stream, start, isCellRecord), sink);
+    SheetRowAssembler rows(m_columns, m_limits.maxRows,
+                           SheetRowAssembler::cellsInRowOrder(m_stream, start, isCellRecord), sink);
     m_rows = &rows;
     m_records.seek(start);
-    BiffRecord record;
-    int depth = 1; // charts embedded in the sheet bring their own BOF .. EOF
-    while (m_records.next(&record) && !rows.stopped()) {
-        if (isBof(record.id)) {
-            ++depth;
-        } else if (record.id == kEof) {
-            if (--depth == 0) {
-                rows.finish();
-                return IoResult::success();
-            }
-        } else if (record.id == kFilePass) {
+    return readSheetRecords(m_records, rows, [this](const BiffRecord& record, bool nested) {
+        if (record.id == biff::kFilePass)
             return IoResult::failure(errors::passwordProtectedXls());
-        } else if (depth == 1) {
+        if (!nested)
             handle(record);
-        }
-    }
-    if (rows.stopped())
         return IoResult::success();
-    return IoResult::failure(errors::corrupt(QStringLiteral("工作表数据不完整")));
+    });
 }
 
 QString OldBiffReader::text8(const char* data, int size, int lengthBytes) const
@@ -190,7 +169,11 @@ QString OldBiffReader::text8(const char* data, int size, int lengthBytes) const
 QString OldBiffReader::numberText(double value, int formatIndex) const
 {
     const auto code = m_formats.constFind(formatIndex);
-    const bool date = code != m_formats.cend() ? isDateFormat(formatIndex, *code) : isOldBuiltInDate(formatIndex);
+    // Index 0 is General, not a date: only the code decides. An empty code
+    // leaves the index to the built-in list of these versions, not to the
+    // later one (dates 14 to 22) that isDateFormat falls back to.
+    const bool date =
+        code != m_formats.cend() && !code->isEmpty() ? isDateFormat(0, *code) : isOldBuiltInDate(formatIndex);
     return date ? serialToIsoDate(value, m_date1904) : numberToText(value);
 }
 
@@ -202,30 +185,27 @@ int OldBiffReader::xfFormat(const char* data) const
 
 void OldBiffReader::put(const char* data, QString text)
 {
-    const quint16 row = u16At(data);
-    if (row >= m_limits.maxRows)
-        return;
-    m_rows->put(row, u16At(data + 2), std::move(text));
+    m_rows->put(u16At(data), u16At(data + 2), std::move(text));
 }
 
 void OldBiffReader::handle(const BiffRecord& r)
 {
     // A BIFF2 cell's second attribute byte holds its format index itself.
     const auto format2 = [&r] { return quint8(r.data[5]) & 0x3F; };
-    if (m_stringPending && r.id != kString2 && r.id != kString3 && isCellRecord(r.id))
+    if (isCellRecord(r.id))
         m_stringPending = false;
     switch (r.id) {
-    case kCodePage:
+    case biff::kCodePage:
         if (r.size >= 2)
             setCodepage(u16At(r.data));
         break;
-    case kDateMode:
+    case biff::kDateMode:
         if (r.size >= 2)
             m_date1904 = u16At(r.data) != 0;
         break;
     case kFormat2:
-    case kFormat4: {
-        const int at = r.id == kFormat4 ? 2 : 0;
+    case biff::kFormat: {
+        const int at = r.id == biff::kFormat ? 2 : 0;
         if (r.size >= at + 1 && m_formatCount < 0x10000)
             m_formats.insert(m_formatCount, text8(r.data + at, r.size - at, 1));
         ++m_formatCount;
@@ -254,27 +234,27 @@ void OldBiffReader::handle(const BiffRecord& r)
         break;
     case kBoolErr2:
         if (r.size >= kCell2Header + 2)
-            put(r.data, boolOrError(quint8(r.data[kCell2Header]), r.data[kCell2Header + 1] != 0));
+            put(r.data, boolErrText(quint8(r.data[kCell2Header]), r.data[kCell2Header + 1] != 0));
         break;
-    case kFormula2:
+    case biff::kFormula:
         if (r.size >= kCell2Header + 8)
             readFormula(r, kCell2Header, format2());
         break;
-    case kNumber3:
+    case biff::kNumber:
         if (r.size >= kCell3Header + 8)
             put(r.data, numberText(doubleAt(r.data + kCell3Header), xfFormat(r.data)));
         break;
-    case kRk3:
+    case biff::kRk:
         if (r.size >= kCell3Header + 4)
             put(r.data, numberText(rkValue(qFromLittleEndian<quint32>(r.data + kCell3Header)), xfFormat(r.data)));
         break;
-    case kLabel3:
+    case biff::kLabel:
         if (r.size >= kCell3Header + 2)
             put(r.data, text8(r.data + kCell3Header, r.size - kCell3Header, 2));
         break;
-    case kBoolErr3:
+    case biff::kBoolErr:
         if (r.size >= kCell3Header + 2)
-            put(r.data, boolOrError(quint8(r.data[kCell3Header]), r.data[kCell3Header + 1] != 0));
+            put(r.data, boolErrText(quint8(r.data[kCell3Header]), r.data[kCell3Header + 1] != 0));
         break;
     case kFormula3:
     case kFormula4:
@@ -282,12 +262,9 @@ void OldBiffReader::handle(const BiffRecord& r)
             readFormula(r, kCell3Header, xfFormat(r.data));
         break;
     case kString2:
-    case kString3:
-        if (m_stringPending) {
-            const quint16 row = m_pendingRow;
-            if (row < m_limits.maxRows)
-                m_rows->put(row, m_pendingColumn, text8(r.data, r.size, r.id == kString2 ? 1 : 2));
-        }
+    case biff::kString:
+        if (m_stringPending)
+            m_rows->put(m_pendingRow, m_pendingColumn, text8(r.data, r.size, r.id == kString2 ? 1 : 2));
         m_stringPending = false;
         break;
     default:
@@ -295,30 +272,21 @@ void OldBiffReader::handle(const BiffRecord& r)
     }
 }
 
-// The cached result: a number, or, where its last two bytes are FFFF, a
-// kind in its first byte: 0 a text in the STRING record that follows,
-// 1 a truth value, 2 an error code, 3 an empty text.
 void OldBiffReader::readFormula(const BiffRecord& r, int resultAt, int formatIndex)
 {
     const char* result = r.data + resultAt;
-    if (u16At(result + 6) != 0xFFFF) {
+    QString text;
+    switch (formulaResult(result, &text)) {
+    case FormulaResult::Number:
         put(r.data, numberText(doubleAt(result), formatIndex));
-        return;
-    }
-    switch (quint8(result[0])) {
-    case 0x00:
+        break;
+    case FormulaResult::StringFollows:
         m_stringPending = true;
         m_pendingRow = u16At(r.data);
         m_pendingColumn = u16At(r.data + 2);
         break;
-    case 0x01:
-        put(r.data, boolOrError(quint8(result[2]), false));
-        break;
-    case 0x02:
-        put(r.data, boolOrError(quint8(result[2]), true));
-        break;
-    default:
-        put(r.data, QString());
+    case FormulaResult::Text:
+        put(r.data, std::move(text));
         break;
     }
 }

@@ -25,7 +25,8 @@ public:
 
     IoResult read(const RowSink& sink);
 
-    // Whether `head` (at least the file's first 8 bytes) opens such a stream.
+    // Whether `head` opens such a stream. Only its first 8 bytes are read, so
+    // the whole file or stream can be passed; shorter than 8 is never one.
     static bool looksLikeOldBiff(const QByteArray& head);
 
 private:

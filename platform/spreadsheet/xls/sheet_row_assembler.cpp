@@ -1,6 +1,8 @@
 #include "platform/spreadsheet/xls/sheet_row_assembler.h"
 
 #include "platform/spreadsheet/xls/biff_record_stream.h"
+#include "platform/spreadsheet/xls/biff_records.h"
+#include "platform/spreadsheet/xls/xls_errors.h"
 
 #include <QtEndian>
 
@@ -8,8 +10,8 @@
 
 namespace quorvel::spreadsheet::xls {
 
-SheetRowAssembler::SheetRowAssembler(int columns, bool rowsInOrder, const RowSink& sink)
-    : m_columns(columns), m_rowsInOrder(rowsInOrder), m_sink(sink)
+SheetRowAssembler::SheetRowAssembler(int columns, int maxRows, bool rowsInOrder, const RowSink& sink)
+    : m_columns(columns), m_maxRows(maxRows), m_rowsInOrder(rowsInOrder), m_sink(sink)
 {
     for (int c = 0; c < m_columns; ++c)
         m_empty.append(QString());
@@ -34,7 +36,7 @@ void SheetRowAssembler::deliverThrough(quint32 row)
 
 void SheetRowAssembler::put(quint32 row, int column, QString text)
 {
-    if (m_stopped || column < 0 || column >= m_columns)
+    if (m_stopped || column < 0 || column >= m_columns || qint64(row) >= m_maxRows)
         return;
     if (!m_rowsInOrder) {
         m_cells.insert(row << 16 | quint32(column), std::move(text));
@@ -75,18 +77,15 @@ bool SheetRowAssembler::finish()
 
 bool SheetRowAssembler::cellsInRowOrder(const QByteArray& stream, qsizetype from, bool (*cellRecord)(quint16 id))
 {
-    // BOF ids of BIFF2, BIFF3, BIFF4 and BIFF5/8.
-    const auto isBof = [](quint16 id) { return id == 0x0009 || id == 0x0209 || id == 0x0409 || id == 0x0809; };
-    constexpr quint16 kEof = 0x000A;
     BiffRecordStream records(stream);
     records.seek(from);
     BiffRecord record;
     int depth = 1;
     quint16 last = 0;
     while (records.next(&record)) {
-        if (isBof(record.id)) {
+        if (biff::isBof(record.id)) {
             ++depth;
-        } else if (record.id == kEof) {
+        } else if (record.id == biff::kEof) {
             if (--depth == 0)
                 break;
         } else if (depth == 1 && record.size >= 2 && cellRecord(record.id)) {
@@ -97,6 +96,25 @@ bool SheetRowAssembler::cellsInRowOrder(const QByteArray& stream, qsizetype from
         }
     }
     return true;
+}
+
+IoResult readSheetRecords(BiffRecordStream& records, SheetRowAssembler& rows, const SheetRecordHandler& handle)
+{
+    BiffRecord record;
+    int depth = 1; // charts embedded in the sheet bring their own BOF .. EOF
+    while (records.next(&record) && !rows.stopped()) {
+        if (biff::isBof(record.id)) {
+            ++depth;
+        } else if (record.id == biff::kEof && --depth == 0) {
+            rows.finish();
+            return IoResult::success();
+        } else if (IoResult handled = handle(record, depth > 1); !handled) {
+            return handled;
+        }
+    }
+    if (rows.stopped())
+        return IoResult::success();
+    return IoResult::failure(errors::corrupt(QStringLiteral("工作表数据不完整")));
 }
 
 } // namespace quorvel::spreadsheet::xls

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "platform/io_result.h"
 #include "platform/spreadsheet/sheet_io.h"
+#include "platform/spreadsheet/xls/biff_record_stream.h"
 
 #include <QHash>
 #include <QStringList>
+
+#include <functional>
 
 namespace quorvel::spreadsheet::xls {
 
@@ -17,9 +21,10 @@ namespace quorvel::spreadsheet::xls {
 // before reading) is assembled whole and handed out at the end.
 class SheetRowAssembler {
 public:
-    SheetRowAssembler(int columns, bool rowsInOrder, const RowSink& sink);
+    SheetRowAssembler(int columns, int maxRows, bool rowsInOrder, const RowSink& sink);
 
-    // A later cell at the same place replaces the earlier one.
+    // A later cell at the same place replaces the earlier one; a cell at or
+    // past `columns` or `maxRows` is dropped.
     void put(quint32 row, int column, QString text);
     // Hands out what is still held; false when the sink asked to stop.
     bool finish();
@@ -37,6 +42,7 @@ private:
     void deliver(const QStringList& cells);
 
     int m_columns;
+    int m_maxRows;
     bool m_rowsInOrder;
     const RowSink& m_sink;
     bool m_stopped = false;
@@ -47,5 +53,15 @@ private:
     QHash<quint32, QString> m_cells; // out-of-order files only
     quint32 m_rowCount = 0;
 };
+
+// Called for each record of a sheet but its BOF and EOF records; `nested`
+// when it belongs to a substream inside the sheet (an embedded chart). A
+// failure ends the reading with it.
+using SheetRecordHandler = std::function<IoResult(const BiffRecord& record, bool nested)>;
+
+// Reads a sheet from `records`, placed just after its BOF, to its EOF and
+// then hands `rows` their end. Stops early, successfully, once the sink
+// asked to stop; a sheet without its EOF is corrupt.
+IoResult readSheetRecords(BiffRecordStream& records, SheetRowAssembler& rows, const SheetRecordHandler& handle);
 
 } // namespace quorvel::spreadsheet::xls

@@ -29,7 +29,7 @@ inline QString notAWorkbook()
 
 inline QString tooOld()
 {
-    return QStringLiteral("不支持的旧版Excel文件格式（早于Excel 5.0），请在Excel中另存为.xls或.xlsx后再导入");
+    return QStringLiteral("本程序无法识别的旧版Excel文件格式，请在Excel中另存为.xls或.xlsx后再导入");
 }
 
 inline QString overLimit(const QString& detail)

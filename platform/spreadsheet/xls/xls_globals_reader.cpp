@@ -1,5 +1,6 @@
 #include "platform/spreadsheet/xls/xls_globals_reader.h"
 
+#include "platform/spreadsheet/xls/biff_cell_values.h"
 #include "platform/spreadsheet/xls/biff_continued_reader.h"
 #include "platform/spreadsheet/xls/biff_records.h"
 #include "platform/spreadsheet/xls/xls_errors.h"
@@ -9,20 +10,6 @@
 #include <algorithm>
 
 namespace quorvel::spreadsheet::xls {
-
-namespace {
-
-quint16 u16At(const char* p)
-{
-    return qFromLittleEndian<quint16>(p);
-}
-
-bool isOldBof(quint16 id)
-{
-    return id == 0x0009 || id == 0x0209 || id == 0x0409;
-}
-
-} // namespace
 
 XlsGlobalsReader::XlsGlobalsReader(const QByteArray& stream, const ReadLimits& limits)
     : m_stream(stream), m_limits(limits), m_records(stream)
@@ -49,7 +36,7 @@ IoResult XlsGlobalsReader::readBof()
     BiffRecord bof;
     if (!m_records.next(&bof))
         return IoResult::failure(errors::corrupt(QStringLiteral("工作簿数据为空")));
-    if (isOldBof(bof.id))
+    if (bof.id == biff::kBof2 || bof.id == biff::kBof3 || bof.id == biff::kBof4)
         return IoResult::failure(errors::tooOld());
     if (bof.id != biff::kBof || bof.size < 4)
         return IoResult::failure(errors::corrupt(QStringLiteral("工作簿数据开头无效")));

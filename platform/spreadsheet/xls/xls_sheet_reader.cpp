@@ -57,36 +57,19 @@ IoResult XlsSheetReader::read(qint64 offset, const RowSink& sink)
     if (!m_records.next(&record) || record.id != biff::kBof || record.size < 4
         || u16At(record.data + 2) != biff::kBofWorksheet)
         return IoResult::failure(errors::corrupt(QStringLiteral("找不到工作表数据")));
-    SheetRowAssembler rows(m_columns,
+    SheetRowAssembler rows(m_columns, m_limits.maxRows,
                            SheetRowAssembler::cellsInRowOrder(m_stream, m_records.position(), isCellRecord), sink);
     m_rows = &rows;
-    // Embedded charts bring their own BOF .. EOF inside the sheet.
-    int depth = 1;
-    while (m_records.next(&record) && !rows.stopped()) {
-        if (record.id == biff::kBof) {
-            ++depth;
-        } else if (record.id == biff::kEof && --depth == 0) {
-            rows.finish();
-            return IoResult::success();
-        } else if (depth == 1) {
-            handle(record);
-        }
-    }
-    if (rows.stopped())
+    return readSheetRecords(m_records, rows, [this](const BiffRecord& r, bool nested) {
+        if (!nested)
+            handle(r);
         return IoResult::success();
-    return IoResult::failure(errors::corrupt(QStringLiteral("工作表数据不完整")));
-}
-
-void XlsSheetReader::putAt(quint16 row, quint16 column, QString text)
-{
-    if (column >= m_columns || row >= m_limits.maxRows)
-        return;
-    m_rows->put(row, column, std::move(text));
+    });
 }
 
 void XlsSheetReader::put(const char* data, QString text)
 {
-    putAt(u16At(data), u16At(data + 2), std::move(text));
+    m_rows->put(u16At(data), u16At(data + 2), std::move(text));
 }
 
 QString XlsSheetReader::numberText(double value, quint16 xf) const
@@ -127,14 +110,14 @@ void XlsSheetReader::handle(const BiffRecord& r)
         break;
     case biff::kBoolErr:
         if (r.size >= 8)
-            put(r.data, r.data[7] ? errorText(quint8(r.data[6])) : boolText(quint8(r.data[6])));
+            put(r.data, boolErrText(quint8(r.data[6]), r.data[7] != 0));
         break;
     case biff::kFormula:
         readFormula(r);
         break;
     case biff::kString:
         if (m_stringPending && r.size >= 2)
-            putAt(m_pendingRow, m_pendingColumn, readText(r, 0));
+            m_rows->put(m_pendingRow, m_pendingColumn, readText(r, 0));
         m_stringPending = false;
         break;
     default:
@@ -151,7 +134,7 @@ void XlsSheetReader::readMulRk(const BiffRecord& r)
     const int count = (r.size - 6) / 6;
     for (int i = 0; i < count && first + i <= 0xFFFF; ++i) {
         const char* entry = r.data + 4 + 6 * i;
-        putAt(row, quint16(first + i), numberText(rkValue(qFromLittleEndian<quint32>(entry + 2)), u16At(entry)));
+        m_rows->put(row, first + i, numberText(rkValue(qFromLittleEndian<quint32>(entry + 2)), u16At(entry)));
     }
 }
 
@@ -161,24 +144,18 @@ void XlsSheetReader::readFormula(const BiffRecord& r)
     if (r.size < 20)
         return;
     const char* result = r.data + 6;
-    if (u16At(result + 6) != 0xFFFF) {
+    QString text;
+    switch (formulaResult(result, &text)) {
+    case FormulaResult::Number:
         put(r.data, numberText(doubleAt(result), u16At(r.data + 4)));
-        return;
-    }
-    switch (quint8(result[0])) {
-    case 0x00: // the text follows in a STRING record
+        break;
+    case FormulaResult::StringFollows:
         m_stringPending = true;
         m_pendingRow = u16At(r.data);
         m_pendingColumn = u16At(r.data + 2);
         break;
-    case 0x01:
-        put(r.data, boolText(quint8(result[2])));
-        break;
-    case 0x02:
-        put(r.data, errorText(quint8(result[2])));
-        break;
-    default:
-        put(r.data, QString());
+    case FormulaResult::Text:
+        put(r.data, std::move(text));
         break;
     }
 }

@@ -24,7 +24,6 @@ public:
 private:
     void handle(const BiffRecord& record);
     void put(const char* data, QString text);
-    void putAt(quint16 row, quint16 column, QString text);
     void readMulRk(const BiffRecord& record);
     void readFormula(const BiffRecord& record);
     QString readText(const BiffRecord& record, int offset);

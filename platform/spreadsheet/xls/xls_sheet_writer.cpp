@@ -24,10 +24,10 @@ qsizetype XlsSheetWriter::sizeBound(int rows, const std::vector<quint32>& cells)
 {
     constexpr qsizetype kSettings = 1024;
     const qsizetype blocks = (qsizetype(rows) + kRowsPerBlock - 1) / kRowsPerBlock;
-    qsizetype bytes = kSettings + 4 * blocks + qsizetype(rows) * (20 + 2) + blocks * 8;
-    for (quint32 index : cells)
-        bytes += index == kNoString ? 10 : 14;
-    return bytes;
+    // Per block an INDEX entry and a DBCELL head, per row a ROW record and
+    // its DBCELL offset; every cell counted at the larger LABELSST size.
+    return kSettings + blocks * (4 + 8) + qsizetype(rows) * (kRowRecordSize + 2)
+           + qsizetype(cells.size()) * kLabelSstSize;
 }
 
 void XlsSheetWriter::write(BiffWriter* out)
@@ -89,9 +89,6 @@ qsizetype XlsSheetWriter::writeSettings(BiffWriter* out)
 // the one before (the first from the end of the first ROW record).
 qsizetype XlsSheetWriter::writeBlock(BiffWriter* out, int firstRow, int endRow)
 {
-    constexpr qsizetype kRowRecordSize = 4 + 16;
-    constexpr qsizetype kLabelSstSize = 4 + 10;
-    constexpr qsizetype kBlankSize = 4 + 6;
     const int rows = endRow - firstRow;
     const quint32* cells = m_cells.data() + size_t(firstRow) * size_t(m_columns);
     qsizetype cellBytes = 0;
@@ -104,7 +101,7 @@ qsizetype XlsSheetWriter::writeBlock(BiffWriter* out, int firstRow, int endRow)
     char* const start = out->space(rows * kRowRecordSize + cellBytes + dbCellSize);
     char* p = start;
     for (int r = firstRow; r < endRow; ++r) {
-        p = BiffWriter::head(p, biff::kRow, 16);
+        p = BiffWriter::head(p, biff::kRow, kRowBody);
         p = BiffWriter::u16(p, quint16(r));
         p = BiffWriter::u16(p, 0);
         p = BiffWriter::u16(p, quint16(m_columns));
@@ -127,7 +124,7 @@ qsizetype XlsSheetWriter::writeBlock(BiffWriter* out, int firstRow, int endRow)
         for (int c = 0; c < m_columns; ++c) {
             const quint32 index = *cells++;
             const bool blank = index == kNoString;
-            p = BiffWriter::head(p, blank ? biff::kBlank : biff::kLabelSst, blank ? 6 : 10);
+            p = BiffWriter::head(p, blank ? biff::kBlank : biff::kLabelSst, blank ? kBlankBody : kLabelSstBody);
             p = BiffWriter::u16(p, quint16(r));
             p = BiffWriter::u16(p, quint16(c));
             p = BiffWriter::u16(p, XlsGlobalsWriter::kTextXf);

@@ -23,6 +23,13 @@ public:
     static qsizetype sizeBound(int rows, const std::vector<quint32>& cells);
 
 private:
+    // The bodies of ROW, LABELSST and BLANK, and the whole records with
+    // their 4-byte header.
+    static constexpr int kRowBody = 16, kLabelSstBody = 10, kBlankBody = 6;
+    static constexpr qsizetype kRowRecordSize = 4 + kRowBody;
+    static constexpr qsizetype kLabelSstSize = 4 + kLabelSstBody;
+    static constexpr qsizetype kBlankSize = 4 + kBlankBody;
+
     qsizetype writeSettings(BiffWriter* out);
     qsizetype writeBlock(BiffWriter* out, int firstRow, int endRow);
 

@@ -9,8 +9,6 @@
 
 #include <QFile>
 
-#include <algorithm>
-
 namespace quorvel::spreadsheet::xls {
 
 namespace {
@@ -28,9 +26,8 @@ IoResult workbookStream(CfbReader* cfb, QByteArray* stream)
     if (cfb->hasStream(QStringLiteral("EncryptionInfo")) || cfb->hasStream(QStringLiteral("EncryptedPackage")))
         return IoResult::failure(errors::passwordProtectedPackage());
     for (const QString& name : {QStringLiteral("Workbook"), QStringLiteral("Book")}) {
-        IoResult read = cfb->readStream(name, stream);
-        if (read || !read.error.isEmpty())
-            return read;
+        if (cfb->hasStream(name))
+            return cfb->readStream(name, stream);
     }
     return IoResult::failure(errors::notAWorkbook());
 }
@@ -39,7 +36,7 @@ IoResult workbookStream(CfbReader* cfb, QByteArray* stream)
 
 IoResult readFirstSheetFromBytes(const QByteArray& file, int columns, const RowSink& sink, const ReadLimits& limits)
 {
-    if (OldBiffReader::looksLikeOldBiff(file.first(std::min<qsizetype>(file.size(), 8))))
+    if (OldBiffReader::looksLikeOldBiff(file))
         return OldBiffReader(file, columns, limits).read(sink);
     CfbReader cfb(file, limits);
     if (IoResult opened = cfb.open(); !opened)
@@ -48,7 +45,7 @@ IoResult readFirstSheetFromBytes(const QByteArray& file, int columns, const RowS
     if (IoResult found = workbookStream(&cfb, &stream); !found)
         return found;
     // An Excel 4.0 workbook put in a Compound File by another program.
-    if (OldBiffReader::looksLikeOldBiff(stream.first(std::min<qsizetype>(stream.size(), 8))))
+    if (OldBiffReader::looksLikeOldBiff(stream))
         return OldBiffReader(stream, columns, limits).read(sink);
     XlsGlobals globals;
     if (IoResult read = XlsGlobalsReader(stream, limits).read(&globals); !read)

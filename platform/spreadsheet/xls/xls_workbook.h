@@ -18,7 +18,7 @@ IoResult readFirstSheet(const QString& path, int columns, const RowSink& sink, c
 // 32,767 characters a cell, as Excel 97-2003 allows.
 IoResult writeWorkbook(const QString& path, int rows, int columns, const CellSource& cell);
 
-// Whether a file that starts with `head` (its first 8 bytes) is an Excel
+// Whether a file that starts with `head` (only its first 8 are read) is an Excel
 // 2.x-4.0 worksheet or workbook, a record stream with no Compound File.
 bool isOldBiffFile(const QByteArray& head);
 

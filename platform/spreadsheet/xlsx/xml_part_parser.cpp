@@ -3,8 +3,6 @@
 #include "platform/spreadsheet/xlsx/xml_part_handler.h"
 #include "platform/spreadsheet/xlsx/zip_package.h"
 
-#include <QElapsedTimer>
-
 #include <expat.h>
 
 #include <memory>
@@ -12,9 +10,6 @@
 namespace quorvel::spreadsheet::xlsx {
 
 namespace {
-
-// How often the reader hands the caller a moment for its events.
-constexpr qint64 kYieldEveryMs = 30;
 
 struct ParseState {
     XML_Parser parser;
@@ -108,8 +103,6 @@ IoResult parseXmlPart(ZipPackage& package, const QString& partName, XmlPartHandl
 
     bool stopped = false;
     qint64 fed = 0;
-    QElapsedTimer sinceYield;
-    sinceYield.start();
     const IoResult read = package.readPart(partName, [&](const char* data, qsizetype size) {
         if (XML_Parse(parser.get(), data, static_cast<int>(size), XML_FALSE) == XML_STATUS_ERROR) {
             stopped = true;
@@ -125,10 +118,8 @@ IoResult parseXmlPart(ZipPackage& package, const QString& partName, XmlPartHandl
             stopped = true;
             return false;
         }
-        if (limits.yield && sinceYield.hasExpired(kYieldEveryMs)) {
+        if (limits.yield)
             limits.yield();
-            sinceYield.start();
-        }
         return true;
     });
     if (!read)

@@ -6,7 +6,6 @@
 
 #include <QStringList>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -34,8 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray file = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     readAll(file);
-    const QByteArray head = file.first(std::min<qsizetype>(file.size(), 8));
-    if (head.startsWith(QByteArrayLiteral("\xD0\xCF\x11\xE0")) || quorvel::spreadsheet::xls::isOldBiffFile(head))
+    if (file.startsWith(QByteArrayLiteral("\xD0\xCF\x11\xE0")) || quorvel::spreadsheet::xls::isOldBiffFile(file))
         return 0;
     static const char kBofs[3][10] = {
         {0x09, 0x00, 0x04, 0x00, 0x02, 0x00, 0x10, 0x00},             // BIFF2 worksheet

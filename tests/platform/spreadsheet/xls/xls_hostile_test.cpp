@@ -199,24 +199,26 @@ TEST(XlsHostile, OldRecordStreamsThatHoldNoWorksheetOrAreEncrypted)
     const QByteArray eof("\x0A\x00\x00\x00", 4);
     const QByteArray filePass("\x2F\x00\x04\x00\x01\x02\x03\x04", 8);
 
-    const IoResult chart = readBytes(bof(0x0209, 0x0020) + eof);
-    EXPECT_FALSE(chart.ok);
-    EXPECT_TRUE(chart.error.contains(QStringLiteral("找不到工作表数据"))) << chart.error.toStdString();
-
-    const IoResult encrypted = readBytes(bof(0x0409, 0x0010) + filePass + eof);
-    EXPECT_FALSE(encrypted.ok);
-    EXPECT_TRUE(encrypted.error.contains(QStringLiteral("设有打开密码"))) << encrypted.error.toStdString();
-
-    const IoResult encryptedWorkspace = readBytes(bof(0x0409, 0x0100) + filePass + bof(0x0409, 0x0010) + eof + eof);
-    EXPECT_FALSE(encryptedWorkspace.ok);
-    EXPECT_TRUE(encryptedWorkspace.error.contains(QStringLiteral("设有打开密码")));
-
     ReadLimits small;
     small.maxPartBytes = 100;
-    const QByteArray big = bof(0x0209, 0x0010) + QByteArray(200, '\0') + eof;
-    const IoResult tooBig = readBytes(big, small);
-    EXPECT_FALSE(tooBig.ok);
-    EXPECT_TRUE(tooBig.error.contains(QStringLiteral("超出读取限制"))) << tooBig.error.toStdString();
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        ReadLimits limits;
+        QString message;
+    };
+    const Case cases[] = {
+        {"chart", bof(0x0209, 0x0020) + eof, ReadLimits{}, QStringLiteral("找不到工作表数据")},
+        {"encrypted sheet", bof(0x0409, 0x0010) + filePass + eof, ReadLimits{}, QStringLiteral("设有打开密码")},
+        {"encrypted workspace", bof(0x0409, 0x0100) + filePass + bof(0x0409, 0x0010) + eof + eof, ReadLimits{},
+         QStringLiteral("设有打开密码")},
+        {"too big", bof(0x0209, 0x0010) + QByteArray(200, '\0') + eof, small, QStringLiteral("超出读取限制")},
+    };
+    for (const Case& c : cases) {
+        const IoResult result = readBytes(c.bytes, c.limits);
+        EXPECT_FALSE(result.ok) << c.what;
+        EXPECT_TRUE(result.error.contains(c.message)) << c.what << ": " << result.error.toStdString();
+    }
 
     // A workspace without a worksheet reads as an empty sheet.
     int rows = 0;

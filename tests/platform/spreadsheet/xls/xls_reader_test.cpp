@@ -3,6 +3,7 @@
 #include "xls_test_support.h"
 
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,34 @@ TEST(XlsReader, HandsRowsOutBeforeTheSheetEnds)
     EXPECT_TRUE(result.error.contains(QStringLiteral("已损坏或不完整"))) << result.error.toStdString();
     ASSERT_EQ(rows.size(), 5);
     EXPECT_EQ(rows[3], kOldSheet[3]);
+}
+
+TEST(XlsReader, OldFormatRecordWithoutCodeLeavesDatesToTheOldBuiltInList)
+{
+    // Excel 2.x-4.0 number their built-in dates 12 to 20, later versions 14
+    // to 22: a FORMAT record with no code must not bring in the later list.
+    const auto record = [](quint16 id, const QByteArray& body) {
+        QByteArray r(4, '\0');
+        qToLittleEndian(id, r.data());
+        qToLittleEndian(quint16(body.size()), r.data() + 2);
+        return r + body;
+    };
+    const auto number2 = [&](quint16 column, quint8 format, double value) {
+        QByteArray body(15, '\0');
+        qToLittleEndian(column, body.data() + 2);
+        body[5] = char(format);
+        qToLittleEndian(value, body.data() + 7);
+        return record(0x0003, body);
+    };
+    QByteArray bytes = record(0x0009, QByteArray("\x02\x00\x10\x00", 4));
+    for (int i = 0; i < 22; ++i)
+        bytes += record(0x001E, QByteArray(1, '\0'));
+    bytes += number2(0, 12, 45000) + number2(1, 21, 45000) + record(0x000A, QByteArray());
+    const ReadOutcome read = collectRows(
+        [&](const RowSink& sink) { return xls::readFirstSheetFromBytes(bytes, 2, sink, ReadLimits{}); });
+    ASSERT_TRUE(read.result.ok) << read.result.error.toStdString();
+    ASSERT_EQ(read.rows.size(), 1);
+    EXPECT_EQ(read.rows[0], QStringList({QStringLiteral("2023-03-15"), QStringLiteral("45000")}));
 }
 
 TEST(XlsReader, StopsAsSoonAsTheSinkSaysSo)
